@@ -1,0 +1,20 @@
+// The one error handler of the run, and the quit dialog.
+#ifndef DDZ_APP_ERROR_HANDLER_H_
+#define DDZ_APP_ERROR_HANDLER_H_
+
+#include <string>
+
+#include "ui/session.h"
+
+namespace ddz {
+
+// The German message of a run-time error of the handler's list, or "".
+std::string ErrorMessage(int number);
+
+// Shows the error window for the number and waits for a key; the caller
+// then continues at the resume point.
+void ErrorHandler(Session& s, int number);
+
+}  // namespace ddz
+
+#endif  // DDZ_APP_ERROR_HANDLER_H_

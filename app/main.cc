@@ -1,0 +1,39 @@
+// DOROREDIDIZ 2.00a, DISKETTENVERWALTUNG: the program on the terminal it
+// was started from, with its data files in the current directory.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "app/startup.h"
+#include "os/dos_files.h"
+#include "os/machine.h"
+#include "os/printer_port.h"
+#include "os/runtime_error.h"
+#include "os/terminal/terminal.h"
+#include "ui/session.h"
+
+int main() {
+  using namespace ddz;
+  std::unique_ptr<Terminal> terminal;
+  try {
+    terminal = Terminal::Open();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "dororedidiz: %s\n", e.what());
+    return 1;
+  }
+  const std::filesystem::path work_dir = std::filesystem::current_path();
+  SystemClock clock;
+  CapturedPrinter printer;
+  Machine machine(*terminal, clock, DosFiles(work_dir, DriveMap::FromEnvironment(work_dir)),
+                  printer);
+  Session session(machine);
+  int code = 0;
+  try {
+    RunProgram(session);
+  } catch (const ProgramExit& exit) {
+    code = exit.code;
+  }
+  terminal->Restore();
+  return code;
+}

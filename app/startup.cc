@@ -1,0 +1,81 @@
+#include "app/startup.h"
+
+#include <new>
+
+#include "app/error_handler.h"
+#include "app/main_screen.h"
+#include "os/cp437.h"
+#include "os/runtime_error.h"
+#include "ui/input.h"
+#include "ui/screen_primitives.h"
+
+namespace ddz {
+namespace {
+
+// Everything a run needs before its first screen. The label definition
+// work files are written afresh here once the label designer exists.
+void PrepareRun(Session& s) {
+  s.menu_items.fill(std::string{});
+  s.Color(7, 0);
+  s.Cls();
+  s.DetectDisplayMode();
+  s.Color(s.pal.white, s.pal.blue);
+  s.error_flag = 0;
+}
+
+}  // namespace
+
+const std::array<std::string, 3>& TitleLogo() {
+  static const std::array<std::string, 3> logo = {
+      "█▀█▀█  █▀▀▄  █▀▀▄  ▀▀▀█"_cp,
+      "█ ▀ █  █  █  █  █   ▄▀ "_cp,
+      "█▄▄▄█  █▄▄▀  █▄▄▀  █▄▄▄"_cp,
+  };
+  return logo;
+}
+
+void RunProgram(Session& s) {
+  PrepareRun(s);
+  for (;;) {
+    try {
+      // The resume point: after an error of the handler's list the main
+      // screen follows at once, with the menu state kept across errors.
+      if (s.error_flag == 1) {
+        MainScreen(s, s.recovery_bar_position, s.recovery_preselected);
+      }
+      TitleScreen(s);
+    } catch (const RuntimeError& error) {
+      ErrorHandler(s, error.number());
+    } catch (const std::bad_alloc&) {
+      ErrorHandler(s, err::kOutOfMemory);
+    }
+  }
+}
+
+void TitleScreen(Session& s) {
+  const Palette& p = s.pal;
+  s.Color(p.white, p.blue);
+  s.Cls();
+  s.Color(p.light_green, p.red);
+  OpenWindow(s, 12, 4, 65, 16);
+  s.Color(p.yellow, p.red);
+  s.PrintAt(5, 25, " V U V A Z A Z O V A V   ");
+  s.Color(p.light_blue, p.red);
+  s.PrintAt(6, 27, "        die");
+  for (int i = 0; i < 3; ++i) s.PrintAt(8 + i, 27, TitleLogo()[i]);
+  s.PrintAt(12, 27, "  DISKETTENVERWALTUNG ");
+  s.PrintAt(13, 27, "    Version  2.00a");
+  s.Color(p.bright_white, p.blue);
+  s.PrintAt(21, 23, "    Weiter mit einer Taste");
+  std::string key;
+  int row = 0;
+  int col = 0;
+  GetInput(s, key, row, col);
+  s.Color(p.white, p.blue);
+  s.Cls();
+  int bar_position = 0;
+  int preselected = 0;
+  for (;;) MainScreen(s, bar_position, preselected);
+}
+
+}  // namespace ddz

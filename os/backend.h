@@ -1,0 +1,53 @@
+// The device beneath the cell screen and the keyboard: the real terminal, or
+// the headless script of a test.
+#ifndef DDZ_OS_BACKEND_H_
+#define DDZ_OS_BACKEND_H_
+
+#include <vector>
+
+#include "os/cell_screen.h"
+#include "os/input_events.h"
+
+namespace ddz {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Shows the screen as it is now (called only when the program is about to
+  // wait or look for input, so a burst of drawing costs one frame).
+  virtual void Present(const CellScreen& screen) = 0;
+  // Input that has arrived. With wait, blocks until there is at least one
+  // event; without, returns at once (possibly nothing).
+  virtual std::vector<InputEvent> ReadEvents(bool wait) = 0;
+  virtual void Beep() = 0;
+  // Fewer than 8 colours, or the user asked for none: the monochrome
+  // adapter of the program's world.
+  virtual bool Monochrome() const = 0;
+};
+
+// Time of day and date, and sleeping.
+struct Date {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Seconds since midnight, with fractions.
+  virtual double TimeOfDay() = 0;
+  virtual Date Today() = 0;
+  virtual void Sleep(double seconds) = 0;
+};
+
+class SystemClock : public Clock {
+ public:
+  double TimeOfDay() override;
+  Date Today() override;
+  void Sleep(double seconds) override;
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_BACKEND_H_

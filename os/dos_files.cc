@@ -1,0 +1,327 @@
+#include "os/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "os/cp437.h"
+#include "os/runtime_error.h"
+
+namespace ddz {
+namespace fs = std::filesystem;
+namespace {
+
+bool IsForbiddenInName(unsigned char c) {
+  static constexpr std::string_view kForbidden = "*?\"<>|/:";
+  return c < 0x20 || kForbidden.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+struct DosPath {
+  std::optional<char> drive;
+  bool absolute = false;
+  std::vector<std::string> parts;
+};
+
+DosPath ParseDosPath(std::string_view name) {
+  DosPath path;
+  if (name.size() >= 2 && name[1] == ':') {
+    char letter = ToUpperAZ(name[0]);
+    if (letter < 'A' || letter > 'Z') throw RuntimeError(err::kBadFileName);
+    path.drive = letter;
+    name.remove_prefix(2);
+  }
+  if (!name.empty() && (name[0] == '\\' || name[0] == '/')) {
+    path.absolute = true;
+    name.remove_prefix(1);
+  }
+  std::string part;
+  auto flush = [&] {
+    if (!part.empty()) path.parts.push_back(part);
+    part.clear();
+  };
+  for (char c : name) {
+    if (c == '\\' || c == '/') {
+      flush();
+    } else if (IsForbiddenInName(static_cast<unsigned char>(c))) {
+      throw RuntimeError(err::kBadFileName, std::string(name));
+    } else {
+      part += c;
+    }
+  }
+  flush();
+  return path;
+}
+
+fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
+                        const DriveMap& drives) {
+  char drive = path.drive.value_or('C');
+  if (!path.drive && !path.absolute) return work_dir;
+  auto root = drives.Root(drive);
+  if (!root) throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ":");
+  if (path.absolute || drive != 'C') return *root;
+  return work_dir;  // C: stands in the working directory
+}
+
+fs::path Descend(const fs::path& dir, const std::string& part) {
+  if (part == ".") return dir;
+  if (part == "..") return dir.parent_path();
+  if (auto found = FindDosEntry(dir, part)) return *found;
+  return dir / fs::path(Cp437ToUtf8(part));
+}
+
+int OpenFlags(HostFile::Mode mode) {
+  switch (mode) {
+    case HostFile::Mode::kRead:
+      return O_RDONLY;
+    case HostFile::Mode::kReadWrite:
+      return O_RDWR;
+    case HostFile::Mode::kCreateReadWrite:
+      return O_RDWR | O_CREAT;
+    case HostFile::Mode::kAppend:
+      return O_WRONLY | O_CREAT | O_APPEND;
+    case HostFile::Mode::kTruncate:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+  }
+  return O_RDONLY;
+}
+
+}  // namespace
+
+DosFiles::DosFiles(fs::path work_dir, DriveMap drives)
+    : work_dir_(std::move(work_dir)), drives_(std::move(drives)) {}
+
+fs::path DosFiles::Resolve(std::string_view dos_name) const {
+  DosPath path = ParseDosPath(dos_name);
+  if (path.parts.empty()) throw RuntimeError(err::kBadFileName, std::string(dos_name));
+  fs::path dir = StartDirectory(path, work_dir_, drives_);
+  for (const std::string& part : path.parts) dir = Descend(dir, part);
+  return dir;
+}
+
+std::optional<fs::path> DosFiles::ResolveDirectory(std::string_view dos_path) const {
+  DosPath path;
+  try {
+    path = ParseDosPath(dos_path);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  std::optional<fs::path> dir;
+  try {
+    dir = StartDirectory(path, work_dir_, drives_);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  for (const std::string& part : path.parts) dir = Descend(*dir, part);
+  std::error_code ec;
+  if (!fs::is_directory(*dir, ec)) return std::nullopt;
+  return dir;
+}
+
+bool DosFiles::Exists(std::string_view name) const {
+  std::error_code ec;
+  fs::path path = Resolve(name);
+  return fs::is_regular_file(path, ec);
+}
+
+std::uintmax_t DosFiles::Length(std::string_view name) const {
+  std::error_code ec;
+  auto size = fs::file_size(Resolve(name), ec);
+  if (ec) ThrowErrno(ec.value(), std::string(name));
+  return size;
+}
+
+void DosFiles::Delete(std::string_view name) {
+  fs::path path = Resolve(name);
+  if (::unlink(path.c_str()) != 0) ThrowErrno(errno, path.string());
+}
+
+void DosFiles::DeleteIfExists(std::string_view name) {
+  if (Exists(name)) Delete(name);
+}
+
+void DosFiles::Rename(std::string_view from, std::string_view to) {
+  fs::path source = Resolve(from);
+  fs::path target = Resolve(to);
+  std::error_code ec;
+  if (!fs::exists(source, ec)) throw RuntimeError(err::kFileNotFound, source.string());
+  if (fs::exists(target, ec) && !fs::equivalent(source, target, ec)) {
+    throw RuntimeError(err::kFileAlreadyExists, target.string());
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0) ThrowErrno(errno, target.string());
+}
+
+std::string DosFiles::ReadAll(std::string_view name) const {
+  HostFile file(Resolve(name), HostFile::Mode::kRead);
+  return file.ReadAt(0, static_cast<std::size_t>(file.Size()));
+}
+
+std::vector<std::string> DosFiles::ReadLines(std::string_view name) const {
+  const std::string text = ReadAll(name);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::size_t stop = end;
+    if (stop > start && text[stop - 1] == '\r') --stop;
+    lines.emplace_back(text, start, stop - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+void DosFiles::WriteAll(std::string_view name, std::string_view bytes) {
+  fs::path target = Resolve(name);
+  AtomicRewrite rewrite(target, target.string() + ".new");
+  rewrite.Write(bytes);
+  rewrite.Commit();
+}
+
+void DosFiles::Append(std::string_view name, std::string_view bytes) {
+  HostFile file(Resolve(name), HostFile::Mode::kAppend);
+  file.Write(bytes);
+  file.Close();
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+HostFile::HostFile(const fs::path& path, Mode mode) : path_(path) {
+  fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644);
+  if (fd_ < 0) ThrowErrno(errno, path.string());
+}
+
+HostFile::~HostFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+HostFile::HostFile(HostFile&& other) noexcept
+    : path_(std::move(other.path_)), fd_(other.fd_) {
+  other.fd_ = -1;
+}
+
+HostFile& HostFile::operator=(HostFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    path_ = std::move(other.path_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+std::uintmax_t HostFile::Size() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) ThrowErrno(errno, path_.string());
+  return static_cast<std::uintmax_t>(info.st_size);
+}
+
+std::string HostFile::ReadAt(std::uintmax_t offset, std::size_t length) const {
+  std::string out(length, '\0');
+  std::size_t done = 0;
+  while (done < length) {
+    ssize_t got = ::pread(fd_, out.data() + done, length - done,
+                          static_cast<off_t>(offset + done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, path_.string());
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  out.resize(done);
+  return out;
+}
+
+void HostFile::WriteAt(std::uintmax_t offset, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                           static_cast<off_t>(offset + done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, path_.string());
+    }
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void HostFile::Write(std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, path_.string());
+    }
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void HostFile::Sync() {
+  if (::fsync(fd_) != 0 && errno != EINVAL) ThrowErrno(errno, path_.string());
+}
+
+void HostFile::Close() {
+  if (fd_ < 0) return;
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, path_.string());
+}
+
+RecordFile::RecordFile(const fs::path& path, std::size_t record_length)
+    : file_(path, HostFile::Mode::kCreateReadWrite), length_(record_length) {}
+
+std::uintmax_t RecordFile::WholeRecords() const { return file_.Size() / length_; }
+
+std::string RecordFile::Read(std::uintmax_t n) const {
+  std::string record = file_.ReadAt((n - 1) * length_, length_);
+  record.resize(length_, '\0');
+  return record;
+}
+
+void RecordFile::Write(std::uintmax_t n, std::string_view record) {
+  std::string bytes(record.substr(0, length_));
+  bytes.resize(length_, '\0');
+  file_.WriteAt((n - 1) * length_, bytes);
+}
+
+AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp)
+    : target_(std::move(target)), temp_(std::move(temp)) {
+  file_.emplace(temp_, HostFile::Mode::kTruncate);
+}
+
+AtomicRewrite::~AtomicRewrite() {
+  if (!committed_) {
+    file_.reset();
+    std::error_code ec;
+    fs::remove(temp_, ec);
+  }
+}
+
+void AtomicRewrite::Write(std::string_view bytes) { file_->Write(bytes); }
+
+void AtomicRewrite::Commit() {
+  file_->Sync();
+  file_->Close();
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) ThrowErrno(errno, target_.string());
+  committed_ = true;
+  // Make the rename itself durable.
+  int dir = ::open(target_.parent_path().empty() ? "." : target_.parent_path().c_str(),
+                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+}  // namespace ddz

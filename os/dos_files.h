@@ -1,0 +1,130 @@
+// DOS-style file services over the working directory and the mapped drives:
+// names resolved without regard to case, CP437 text files with CR LF lines,
+// fixed-length record files and safe rewrites. Failures throw the program's
+// numbered run-time errors.
+#ifndef DDZ_OS_DOS_FILES_H_
+#define DDZ_OS_DOS_FILES_H_
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/dos_names.h"
+
+namespace ddz {
+
+class DosFiles {
+ public:
+  DosFiles(std::filesystem::path work_dir, DriveMap drives);
+
+  const std::filesystem::path& WorkDir() const { return work_dir_; }
+  const DriveMap& Drives() const { return drives_; }
+
+  // The host path of a DOS file name (CP437): plain names lie in the working
+  // directory; "A:NAME", "A:\DIR\NAME" and "C:\..." go through the drive
+  // mapping (A: and B: stand in their root, C: in the working directory).
+  // Existing parts are found whatever their case or by their short alias; a
+  // new last part keeps the spelling given. An empty or malformed name is
+  // error 64, an unmapped drive error 71.
+  std::filesystem::path Resolve(std::string_view dos_name) const;
+  // The host directory a DOS directory path names ("" the working
+  // directory, "A:", "A:\", "C:\SUB", "SUB"); nothing when it does not exist.
+  std::optional<std::filesystem::path> ResolveDirectory(
+      std::string_view dos_path) const;
+
+  bool Exists(std::string_view name) const;
+  std::uintmax_t Length(std::string_view name) const;  // 53 when missing
+  void Delete(std::string_view name);                  // 53 when missing
+  void DeleteIfExists(std::string_view name);
+  void Rename(std::string_view from, std::string_view to);  // 53, 58
+
+  std::string ReadAll(std::string_view name) const;  // 53 when missing
+  // Lines without their CR LF (a lone LF ends a line too); a last line
+  // without an ending counts.
+  std::vector<std::string> ReadLines(std::string_view name) const;
+  // Writes the whole file through a temporary file renamed over it.
+  void WriteAll(std::string_view name, std::string_view bytes);
+  void Append(std::string_view name, std::string_view bytes);
+
+ private:
+  std::filesystem::path work_dir_;
+  DriveMap drives_;
+};
+
+// CP437 lines ended by CR LF.
+std::string JoinCrLf(const std::vector<std::string>& lines);
+
+// An open file on the host, closed when it goes out of scope.
+class HostFile {
+ public:
+  enum class Mode { kRead, kReadWrite, kCreateReadWrite, kAppend, kTruncate };
+  HostFile(const std::filesystem::path& path, Mode mode);
+  ~HostFile();
+  HostFile(HostFile&& other) noexcept;
+  HostFile& operator=(HostFile&& other) noexcept;
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+
+  std::uintmax_t Size() const;
+  // Reads up to length bytes at offset (fewer at the end of the file).
+  std::string ReadAt(std::uintmax_t offset, std::size_t length) const;
+  void WriteAt(std::uintmax_t offset, std::string_view bytes);
+  void Write(std::string_view bytes);  // at the end (append) or the position
+  void Sync();
+  void Close();
+  int fd() const { return fd_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+// A file of fixed-length records: record n (from 1) at byte
+// (n - 1) x length; writing behind the end extends the file.
+class RecordFile {
+ public:
+  RecordFile(const std::filesystem::path& path, std::size_t record_length);
+  std::size_t RecordLength() const { return length_; }
+  // Whole records in the file.
+  std::uintmax_t WholeRecords() const;
+  // Record n; a record behind the end reads as zero bytes, a partial one is
+  // filled up with zero bytes.
+  std::string Read(std::uintmax_t n) const;
+  void Write(std::uintmax_t n, std::string_view record);
+  HostFile& file() { return file_; }
+
+ private:
+  HostFile file_;
+  std::size_t length_;
+};
+
+// Writes a new version of a file beside it and puts it in place in one
+// step: a crash leaves the old file or the new one, never neither. The
+// temporary file (a stale one is replaced) is flushed to disk before the
+// rename; without Commit it is removed again.
+class AtomicRewrite {
+ public:
+  AtomicRewrite(std::filesystem::path target, std::filesystem::path temp);
+  ~AtomicRewrite();
+  AtomicRewrite(const AtomicRewrite&) = delete;
+  AtomicRewrite& operator=(const AtomicRewrite&) = delete;
+
+  void Write(std::string_view bytes);
+  void Commit();
+  HostFile& file() { return *file_; }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  std::optional<HostFile> file_;
+  bool committed_ = false;
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_DOS_FILES_H_

@@ -1,0 +1,59 @@
+// DOS 8.3 names of host directory entries, and the drive mapping that gives
+// DOS paths such as "A:\" or "C:\SUB" a host directory.
+#ifndef DDZ_OS_DOS_NAMES_H_
+#define DDZ_OS_DOS_NAMES_H_
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ddz {
+
+// Drives A to Z; a drive without a root directory is not mapped.
+class DriveMap {
+ public:
+  void Map(char drive, std::filesystem::path root);
+  // The root of the drive, or nothing when the letter is not mapped.
+  std::optional<std::filesystem::path> Root(char drive) const;
+  // Reads DOROREDIDIZ_DRIVE_A, _B and _C (defaults /media/floppy0,
+  // /media/floppy1 and the working directory).
+  static DriveMap FromEnvironment(const std::filesystem::path& work_dir);
+
+ private:
+  std::array<std::filesystem::path, 26> roots_;
+};
+
+// One entry of a host directory as DOS shows it.
+struct DosDirEntry {
+  std::string dos_name;  // 8.3 name in capitals, "NAME.EXT" or "NAME"
+  std::filesystem::path host_path;
+  bool is_directory = false;
+  std::uintmax_t size = 0;
+  std::time_t modified = 0;
+};
+
+// True for a name DOS could store as it is: 1-8 characters, optionally a
+// full stop and 1-3 characters, no lower-case letters, only characters DOS
+// allows.
+bool IsValidDosName(std::string_view name);
+
+// The entries of a host directory in the order the file system gives them,
+// hidden entries (leading dot) left out. Names that are not valid 8.3 names
+// get short aliases of the form NAME~1.EXT, numbered so that every name in
+// the directory is distinct. A missing or unreadable directory gives an
+// empty list.
+std::vector<DosDirEntry> ListDosDirectory(const std::filesystem::path& dir);
+
+// The host entry of dir whose DOS name or host name equals name without
+// regard to case; nothing when there is none.
+std::optional<std::filesystem::path> FindDosEntry(
+    const std::filesystem::path& dir, std::string_view name);
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_DOS_NAMES_H_

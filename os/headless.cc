@@ -1,0 +1,32 @@
+#include "os/headless.h"
+
+namespace ddz {
+
+void HeadlessBackend::Add(InputEvent event, bool at_wait_only) {
+  script_.push_back({std::move(event), at_wait_only});
+}
+
+void HeadlessBackend::Present(const CellScreen&) { ++presents; }
+
+std::vector<InputEvent> HeadlessBackend::ReadEvents(bool wait) {
+  if (script_.empty()) {
+    if (wait) throw ScriptExhausted();
+    return {};
+  }
+  if (!wait && script_.front().at_wait_only) return {};
+  InputEvent event = std::move(script_.front().event);
+  script_.pop_front();
+  return {std::move(event)};
+}
+
+void FakeClock::Sleep(double seconds) {
+  if (seconds <= 0) return;
+  slept += seconds;
+  seconds_ += seconds;
+  while (seconds_ >= 86400.0) {
+    seconds_ -= 86400.0;
+    ++date_.day;  // good enough for a test clock
+  }
+}
+
+}  // namespace ddz

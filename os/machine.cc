@@ -1,0 +1,64 @@
+#include "os/machine.h"
+
+namespace ddz {
+
+Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
+                 PrinterPort& printer)
+    : backend_(backend), clock_(clock), files_(std::move(files)), printer_(printer) {}
+
+void Machine::Pump(bool wait) {
+  backend_.Present(screen_);
+  if (pending_.empty()) {
+    for (InputEvent& event : backend_.ReadEvents(wait)) pending_.push_back(std::move(event));
+  }
+  // Events are applied up to the first mouse button change, so that a press
+  // and its release that arrived together are still seen one after the
+  // other by the program's button polling.
+  while (!pending_.empty()) {
+    InputEvent event = std::move(pending_.front());
+    pending_.pop_front();
+    Apply(event);
+    if (event.kind == InputEvent::Kind::kMousePress ||
+        event.kind == InputEvent::Kind::kMouseRelease) {
+      break;
+    }
+  }
+}
+
+void Machine::Apply(const InputEvent& event) {
+  switch (event.kind) {
+    case InputEvent::Kind::kKey:
+      keys_.Push(event.key);
+      break;
+    case InputEvent::Kind::kMousePress:
+      mouse_.Press(event.button, event.row, event.col);
+      break;
+    case InputEvent::Kind::kMouseRelease:
+      mouse_.Release(event.button, event.row, event.col);
+      break;
+    case InputEvent::Kind::kMouseMove:
+      mouse_.MoveTo(event.row, event.col);
+      break;
+    case InputEvent::Kind::kResize:
+      break;  // the backend redraws by itself
+  }
+}
+
+std::string Machine::InKey() {
+  if (keys_.Empty()) Pump(false);
+  return keys_.Pop().value_or(std::string{});
+}
+
+void Machine::WaitForInput() { Pump(true); }
+
+std::string Machine::WaitForKey() {
+  while (keys_.Empty()) Pump(true);
+  return *keys_.Pop();
+}
+
+void Machine::Sleep(double seconds) {
+  backend_.Present(screen_);
+  clock_.Sleep(seconds);
+}
+
+}  // namespace ddz

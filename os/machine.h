@@ -1,0 +1,63 @@
+// The DOS machine the program runs on: the cell screen, the keyboard buffer
+// and mouse driver fed by a backend, the clock, the files and drives, and
+// the printer. Everything above the platform layer reaches the outside
+// world only through this.
+#ifndef DDZ_OS_MACHINE_H_
+#define DDZ_OS_MACHINE_H_
+
+#include <deque>
+#include <string>
+
+#include "os/backend.h"
+#include "os/cell_screen.h"
+#include "os/dos_files.h"
+#include "os/keyboard.h"
+#include "os/printer_port.h"
+
+namespace ddz {
+
+class Machine {
+ public:
+  Machine(Backend& backend, Clock& clock, DosFiles files, PrinterPort& printer);
+
+  CellScreen& screen() { return screen_; }
+  const CellScreen& screen() const { return screen_; }
+  KeyBuffer& keys() { return keys_; }
+  MouseDriver& mouse() { return mouse_; }
+  Clock& clock() { return clock_; }
+  DosFiles& files() { return files_; }
+  PrinterPort& printer() { return printer_; }
+  Backend& backend() { return backend_; }
+
+  // INKEY$: the next raw key text, or "" when none has been typed. Looks
+  // for newly arrived input without waiting.
+  std::string InKey();
+  // Shows the screen and blocks until some input (a key or a mouse event)
+  // has arrived; it is then in the key buffer or the mouse driver.
+  void WaitForInput();
+  // Blocks until a key is typed and returns it raw; mouse events meanwhile
+  // only update the mouse driver.
+  std::string WaitForKey();
+  // Shows the screen and sleeps; keys typed meanwhile stay buffered.
+  void Sleep(double seconds);
+  void Beep() { backend_.Beep(); }
+  // The equipment test: a monochrome adapter.
+  bool Monochrome() const { return backend_.Monochrome(); }
+
+ private:
+  void Pump(bool wait);
+  void Apply(const InputEvent& event);
+
+  Backend& backend_;
+  Clock& clock_;
+  DosFiles files_;
+  PrinterPort& printer_;
+  CellScreen screen_;
+  KeyBuffer keys_;
+  MouseDriver mouse_;
+  std::deque<InputEvent> pending_;  // arrived, not yet applied
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_MACHINE_H_

@@ -1,0 +1,26 @@
+// The real terminal: our own small driver on /dev/tty (terminfo is read
+// only for the key table and the colour count). Raw mode, alternate screen,
+// mouse reporting, a frame writer that sends only changed cells, and a
+// restore of the terminal on every way out.
+#ifndef DDZ_OS_TERMINAL_TERMINAL_H_
+#define DDZ_OS_TERMINAL_TERMINAL_H_
+
+#include <memory>
+
+#include "os/backend.h"
+
+namespace ddz {
+
+class Terminal : public Backend {
+ public:
+  // Opens /dev/tty and enters the program's terminal state; throws
+  // std::runtime_error when there is no terminal.
+  static std::unique_ptr<Terminal> Open();
+  ~Terminal() override = default;
+  // Puts the terminal back as it was (also done by the destructor).
+  virtual void Restore() = 0;
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_TERMINAL_TERMINAL_H_
