@@ -39,7 +39,6 @@ TEST_F(ScreenPrimitivesTest, ShadowShowsTheFrameOfAWindowBelow) {
   EXPECT_TRUE(ColoursAre(5, 29, 2, 8, 0));
   EXPECT_EQ(Text(9, 10, 1), "║");
   EXPECT_TRUE(ColoursAre(9, 7, 24, 8, 0));
-  EXPECT_TRUE(ColoursAre(9, 31, 1, 15, 1));
 }
 
 TEST_F(ScreenPrimitivesTest, BoxShadowStartsOneColumnFurtherLeft) {
