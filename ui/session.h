@@ -41,6 +41,8 @@ class Session {
   int recovery_preselected = 0;
   // The one buffer of SaveRestoreScreen (rows 1 to 24).
   std::vector<Cell> desktop;
+  // FileEntryTable: file-catalogue entries of 50 characters, slots 1 to 150.
+  std::vector<std::string> file_entry_table = std::vector<std::string>(151);
 
   bool IsMonochrome() const { return display_mode == kMonochrome; }
   // Sets DisplayMode and the palette from the machine's adapter.
