@@ -43,9 +43,15 @@ struct DosDirEntry {
 bool IsValidDosName(std::string_view name);
 
 // The entries of a host directory in the order the file system gives them,
-// hidden entries (leading dot) left out. Names that are not valid 8.3 names
-// get short aliases of the form NAME~1.EXT, numbered so that every name in
-// the directory is distinct. A missing or unreadable directory gives an
+// hidden entries (leading dot) left out. A host name that is a valid 8.3
+// name once in capitals is shown in capitals (with the umlauts CP437 has
+// capitals for: "müll.txt" is MÜLL.TXT); every other name, and a name that
+// another entry already has in capitals, gets a short alias the way DOS
+// shows long names: up to six characters of the name without blanks and
+// full stops, "~" and a number that keeps it unique, and up to three
+// characters of the last extension ("Meine Liste.text" is MEINEL~1.TEX).
+// Characters DOS does not allow become "_". The names do not depend on the
+// order of the file system. A missing or unreadable directory gives an
 // empty list.
 std::vector<DosDirEntry> ListDosDirectory(const std::filesystem::path& dir);
 
