@@ -1,0 +1,70 @@
+#include "app/pull_down.h"
+
+#include "os/runtime_error.h"
+#include "ui/input.h"
+
+namespace ddz {
+namespace {
+
+const std::string& Item(std::span<std::string> items, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
+    throw RuntimeError(err::kSubscriptOutOfRange, "menu item");
+  }
+  return items[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void PullDown(Session& s, int n, std::span<std::string> items, int& column,
+              std::string& key, int& row, int fg, int bg, int hfg, int hbg,
+              int& index, int skip) {
+  index = 1;
+  const int top = row;
+  const int bottom = row + n - 1;
+  s.Color(fg, bg);
+  for (int i = 1; i <= n; ++i) {
+    if (!Item(items, i).empty()) s.PrintAt(top + i - 1, column, Item(items, i));
+  }
+  // Moves row and index by step, wrapping around the list.
+  auto step = [&](int delta) {
+    row += delta;
+    index += delta;
+    if (row < top) row += n;
+    if (row > bottom) row -= n;
+    if (index < 1) index += n;
+    if (index > n) index -= n;
+  };
+  for (;;) {
+    s.Color(hfg, hbg);
+    s.PrintAt(row, column, Item(items, index));
+    std::string k;
+    int mouse_row = 0;
+    int mouse_col = 0;
+    GetInput(s, k, mouse_row, mouse_col);
+    if (k == "MausL" && mouse_row <= bottom) {
+      const int clicked = std::max(1, mouse_row - top + 1);
+      if (Item(items, clicked).empty()) continue;  // a separator
+      index = clicked;
+      row = mouse_row;
+      column = mouse_col;
+    } else if (k == "MausL") {
+      row = mouse_row;
+      column = mouse_col;
+    }
+    key = k;
+    if (key != key::kUp && key != key::kDown) break;
+    s.Color(fg, bg);
+    s.PrintAt(row, column, Item(items, index));
+    const int direction = key == key::kUp ? -1 : 1;
+    step(direction);
+    if (Item(items, index).empty()) step(direction * skip);
+  }
+  if (Item(items, 1).find('.') != std::string::npos) {
+    std::string& chosen = items[static_cast<std::size_t>(index)];
+    chosen.erase(0, chosen.find_first_not_of(' ') == std::string::npos
+                        ? chosen.size()
+                        : chosen.find_first_not_of(' '));
+  }
+}
+
+}  // namespace ddz
