@@ -66,7 +66,7 @@ std::vector<std::string> DirectoryListingLines(char drive, std::vector<DosDirEnt
     lines.push_back("Datei nicht gefunden");
   } else {
     lines.push_back(PadLeft(std::to_string(entries.size()), 9) + " Datei(en) " +
-                    PadLeft(std::to_string(free_bytes), 10) + " Bytes frei");
+                    PadLeft(" " + std::to_string(free_bytes), 10) + " Bytes frei");
   }
   return lines;
 }

@@ -22,8 +22,9 @@ std::string DirectoryEntryLine(const DosDirEntry& entry);
 // The whole listing as CP437 lines without their line ends: an empty line,
 // the volume line, the directory line, an empty line, the entries
 // (subdirectories first, each group in the given order), and the closing
-// line "n Datei(en) m Bytes frei" with the count right-aligned in 9
-// columns, or "Datei nicht gefunden" when there is no entry. drive is shown
+// line "n Datei(en)  m Bytes frei" with the count right-aligned in 9
+// columns and the free bytes in the 10 after " Datei(en) " (at least two
+// blanks before them), or "Datei nicht gefunden" when there is no entry. drive is shown
 // in capitals.
 std::vector<std::string> DirectoryListingLines(char drive,
                                                std::vector<DosDirEntry> entries,
