@@ -25,7 +25,8 @@ int main() {
   const std::filesystem::path work_dir = std::filesystem::current_path();
   SystemClock clock;
   std::unique_ptr<PrinterPort> printer = OpenPrinterFromEnvironment(work_dir);
-  Machine machine(*terminal, clock, DosFiles(work_dir, DriveMap::FromEnvironment(work_dir)),
+  Machine machine(*terminal, clock,
+                  DosFiles(work_dir, DriveMap::FromEnvironment(work_dir)),
                   *printer);
   Session session(machine);
   int code = 0;

@@ -19,12 +19,14 @@ constexpr int kSingleSheetGap = 9;
 constexpr int kContinuousGap = 18;
 constexpr std::size_t kEntryWidth = 50;
 
-std::string Blanks(int count) { return std::string(count > 0 ? count : 0, ' '); }
+std::string Blanks(int count) {
+  return std::string(count > 0 ? count : 0, ' ');
+}
 
 std::string DateText(const Date& date) {
   char text[16];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day % 100, date.month % 100,
-                date.year % 10000);
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.day % 100,
+                date.month % 100, date.year % 10000);
   return text;
 }
 
@@ -36,12 +38,13 @@ int ChoosePaper(Session& s, int highlight_fg, int highlight_bg) {
     int row = 9;
     int index = 1;
     std::string key;
-    PullDown(s, 3, std::span(s.menu_items), column, key, row, s.pal.black, s.pal.green,
-             highlight_fg, highlight_bg, index, 1);
+    PullDown(s, 3, std::span(s.menu_items), column, key, row, s.pal.black,
+             s.pal.green, highlight_fg, highlight_bg, index, 1);
     int item = 0;
     if (key == key::kEnter) {
       item = index;
-    } else if (key == "MausL" && row >= 9 && row <= 11 && column >= 29 && column <= 41) {
+    } else if (key == "MausL" && row >= 9 && row <= 11 && column >= 29 &&
+               column <= 41) {
       item = row - 8;
     }
     if (item == 1) return kSingleSheetGap;
@@ -55,7 +58,9 @@ int ChoosePaper(Session& s, int highlight_fg, int highlight_bg) {
 std::string TitleLine(const std::string& title, const std::string& date) {
   std::string line = Blanks(24) + "LISTE  * " + ToUpperAZ(title) + " * ";
   const int next_column = static_cast<int>(line.size()) + 1;
-  line += "\x1B" "F";
+  line +=
+      "\x1B"
+      "F";
   // A title too long for the date's column keeps one blank before it.
   line += next_column <= 70 ? Blanks(70 - next_column) : Blanks(1);
   return line + date;
@@ -89,7 +94,9 @@ void PrintPages(Session& s, int n, int gap, const std::string& title) {
     printer.Write(kLineEnd);
   };
   for (int i = 0; i < 3; ++i) line("");
-  line("\x1B" "E");
+  line(
+      "\x1B"
+      "E");
   line(TitleLine(title, DateText(s.machine.clock().Today())));
   line(std::string(80, '\xCD'));
   line("");

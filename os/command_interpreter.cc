@@ -75,8 +75,8 @@ void Dir(Machine& machine, char drive, const std::string& target) {
   }
   const auto lines = ListDrive(drive, *root);
   if (!lines) {
-    ConsoleWrite(machine.screen(),
-                 "Nicht bereit beim Lesen von Laufwerk " + std::string(1, drive));
+    ConsoleWrite(machine.screen(), "Nicht bereit beim Lesen von Laufwerk " +
+                                       std::string(1, drive));
     return;
   }
   machine.files().WriteAll(target, JoinCrLf(*lines));
@@ -90,7 +90,8 @@ void Format(Machine& machine, char drive) {
                      ": ist ein Verzeichnis und kann nicht formatiert werden.\n"
                      "Weiter mit einer Taste");
   } else {
-    ConsoleWrite(machine.screen(), "Ungültige Laufwerksangabe\nWeiter mit einer Taste"_cp);
+    ConsoleWrite(machine.screen(),
+                 "Ungültige Laufwerksangabe\nWeiter mit einer Taste"_cp);
   }
   machine.WaitForKey();
 }
@@ -106,11 +107,13 @@ void Run(Machine& machine, const std::string& command_line) {
       ToUpperAZ(words[0]) == "C:\\DOS\\FORMAT") {
     std::string drive_word = words[1];
     // The option may follow the drive without a blank ("A:/4").
-    if (words.size() == 2 && drive_word.size() == 4 && IsFormatOption(drive_word.substr(2))) {
+    if (words.size() == 2 && drive_word.size() == 4 &&
+        IsFormatOption(drive_word.substr(2))) {
       drive_word.resize(2);
     }
     const bool option_ok = words.size() == 2 || IsFormatOption(words[2]);
-    if (auto drive = DriveOf(drive_word); drive && option_ok) return Format(machine, *drive);
+    if (auto drive = DriveOf(drive_word); drive && option_ok)
+      return Format(machine, *drive);
   }
   throw RuntimeError(err::kIllegalFunctionCall, command_line);
 }

@@ -24,8 +24,8 @@ std::string DirectoryEntryLine(const DosDirEntry& entry);
 // (subdirectories first, each group in the given order), and the closing
 // line "n Datei(en)  m Bytes frei" with the count right-aligned in 9
 // columns and the free bytes in the 10 after " Datei(en) " (at least two
-// blanks before them), or "Datei nicht gefunden" when there is no entry. drive is shown
-// in capitals.
+// blanks before them), or "Datei nicht gefunden" when there is no entry. drive
+// is shown in capitals.
 std::vector<std::string> DirectoryListingLines(char drive,
                                                std::vector<DosDirEntry> entries,
                                                std::uintmax_t free_bytes);

@@ -58,7 +58,8 @@ int PathPrinter::OpenFor(Kind kind) const {
       errno = ENODEV;
       return -1;
     case Kind::kFile:
-      return ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
+      return ::open(path_.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
                     0666);
     default:
       return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
@@ -69,8 +70,10 @@ int PathPrinter::StalledError(Kind kind, int fd) const {
   if (kind != Kind::kParallel && kind != Kind::kUsb) return 0;
   int status = 0;
   if (::ioctl(fd, LPGETSTATUS, &status) != 0) return 0;
-  const PrinterState state = DecodePrinterStatus(
-      kind == Kind::kUsb ? PrinterDeviceKind::kUsb : PrinterDeviceKind::kParallel, status);
+  const PrinterState state =
+      DecodePrinterStatus(kind == Kind::kUsb ? PrinterDeviceKind::kUsb
+                                             : PrinterDeviceKind::kParallel,
+                          status);
   // Busy is waited for; the time-out decides.
   return state == PrinterState::kBusy ? 0 : ErrorNumberOfState(state);
 }
@@ -84,7 +87,8 @@ bool PathPrinter::Ready() {
       // Checked without creating the file: the directory must take it.
       fs::path dir = path_.parent_path();
       if (dir.empty()) dir = ".";
-      return fs::is_directory(dir, ec) && ::access(dir.c_str(), W_OK | X_OK) == 0;
+      return fs::is_directory(dir, ec) &&
+             ::access(dir.c_str(), W_OK | X_OK) == 0;
     }
   }
   const int fd = fd_ >= 0 ? fd_ : OpenFor(kind);
@@ -92,10 +96,11 @@ bool PathPrinter::Ready() {
   bool ready = true;
   if (kind == Kind::kParallel || kind == Kind::kUsb) {
     int status = 0;
-    ready = ::ioctl(fd, LPGETSTATUS, &status) == 0 &&
-            DecodePrinterStatus(kind == Kind::kUsb ? PrinterDeviceKind::kUsb
-                                                   : PrinterDeviceKind::kParallel,
-                                status) == PrinterState::kReady;
+    ready =
+        ::ioctl(fd, LPGETSTATUS, &status) == 0 &&
+        DecodePrinterStatus(kind == Kind::kUsb ? PrinterDeviceKind::kUsb
+                                               : PrinterDeviceKind::kParallel,
+                            status) == PrinterState::kReady;
   }
   if (fd != fd_) ::close(fd);
   return ready;
@@ -114,7 +119,8 @@ void PathPrinter::Write(std::string_view bytes) {
     return device && error == ENOSPC ? err::kOutOfPaper : err::kDeviceFault;
   };
   try {
-    SendAll(fd, bytes, timeout_, error_of, [this, kind, fd] { return StalledError(kind, fd); });
+    SendAll(fd, bytes, timeout_, error_of,
+            [this, kind, fd] { return StalledError(kind, fd); });
   } catch (...) {
     // The print run is abandoned; the next one opens the destination anew.
     ::close(fd_);
@@ -127,7 +133,8 @@ void PathPrinter::EndJob() {
   if (fd_ < 0) return;
   const int result = ::close(fd_);
   fd_ = -1;
-  if (result != 0 && errno != EINTR) throw RuntimeError(err::kDeviceFault, path_.string());
+  if (result != 0 && errno != EINTR)
+    throw RuntimeError(err::kDeviceFault, path_.string());
 }
 
 }  // namespace ddz

@@ -45,8 +45,9 @@ bool FoundOnPath(const std::string& name) {
 
 bool IsShellBuiltin(const std::string& word) {
   static const std::set<std::string> kBuiltins = {
-      ":", ".", "(", "{", "[", "cd", "command", "echo", "eval", "exec", "exit", "false",
-      "printf", "read", "set", "test", "true", "while", "until", "if", "for", "case"};
+      ":",    ".",     "(",     "{",     "[",      "cd",   "command", "echo",
+      "eval", "exec",  "exit",  "false", "printf", "read", "set",     "test",
+      "true", "while", "until", "if",    "for",    "case"};
   return kBuiltins.count(word) != 0;
 }
 
@@ -55,7 +56,8 @@ bool WaitForChild(pid_t pid, std::chrono::milliseconds timeout, int& status) {
   const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   if (pidfd >= 0) {
     pollfd wait{pidfd, POLLIN, 0};
-    while (::poll(&wait, 1, static_cast<int>(timeout.count())) < 0 && errno == EINTR) {
+    while (::poll(&wait, 1, static_cast<int>(timeout.count())) < 0 &&
+           errno == EINTR) {
     }
     ::close(pidfd);
     return ::waitpid(pid, &status, WNOHANG) == pid;
@@ -92,7 +94,8 @@ bool PipePrinter::Ready() {
 void PipePrinter::Start() {
   ReapFinished();
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) throw RuntimeError(err::kDeviceFault, command_);
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    throw RuntimeError(err::kDeviceFault, command_);
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -100,7 +103,8 @@ void PipePrinter::Start() {
   // The command reads the job on its standard input; what it says would
   // spoil the full-screen display, so its output goes nowhere.
   posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   sigset_t defaults;
   sigemptyset(&defaults);
@@ -111,7 +115,8 @@ void PipePrinter::Start() {
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, command_.data(), nullptr};
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, kShell, &actions, &attributes, argv, environ);
+  const int spawned =
+      posix_spawn(&pid, kShell, &actions, &attributes, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(fds[0]);
@@ -143,7 +148,9 @@ void PipePrinter::ReapFinished() {
 void PipePrinter::Write(std::string_view bytes) {
   if (fd_ < 0) Start();
   try {
-    SendAll(fd_, bytes, timeout_, [](int) { return err::kDeviceFault; }, [] { return 0; });
+    SendAll(
+        fd_, bytes, timeout_, [](int) { return err::kDeviceFault; },
+        [] { return 0; });
   } catch (...) {
     Abandon();
     throw;

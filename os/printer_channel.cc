@@ -14,7 +14,8 @@ std::string CommandWord(std::string_view command) {
     if (i < command.size() && (command[i] == '(' || command[i] == '{')) {
       return std::string(1, command[i]);
     }
-    while (i < command.size() && kDelimiters.find(command[i]) == std::string_view::npos) {
+    while (i < command.size() &&
+           kDelimiters.find(command[i]) == std::string_view::npos) {
       if (command[i] != '"' && command[i] != '\'') word += command[i];
       ++i;
     }
@@ -24,17 +25,22 @@ std::string CommandWord(std::string_view command) {
   }
 }
 
-std::unique_ptr<PrinterPort> OpenPrinter(std::string_view setting, const fs::path& work_dir,
+std::unique_ptr<PrinterPort> OpenPrinter(std::string_view setting,
+                                         const fs::path& work_dir,
                                          std::chrono::milliseconds timeout) {
   if (!setting.empty() && setting[0] == '|') {
-    return std::make_unique<PipePrinter>(std::string(setting.substr(1)), timeout);
+    return std::make_unique<PipePrinter>(std::string(setting.substr(1)),
+                                         timeout);
   }
-  if (setting.empty()) return std::make_unique<PathPrinter>(work_dir / "LPT1.PRN", timeout);
+  if (setting.empty())
+    return std::make_unique<PathPrinter>(work_dir / "LPT1.PRN", timeout);
   fs::path path(setting);
-  return std::make_unique<PathPrinter>(path.is_absolute() ? path : work_dir / path, timeout);
+  return std::make_unique<PathPrinter>(
+      path.is_absolute() ? path : work_dir / path, timeout);
 }
 
-std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(const fs::path& work_dir) {
+std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(
+    const fs::path& work_dir) {
   const char* setting = std::getenv("DOROREDIDIZ_PRINTER");
   return OpenPrinter(setting != nullptr ? setting : "", work_dir);
 }

@@ -97,11 +97,12 @@ std::string CommandWord(std::string_view command);
 
 // "|command" is a pipe, anything else a path (relative ones from work_dir),
 // an empty setting the file "LPT1.PRN" in work_dir.
-std::unique_ptr<PrinterPort> OpenPrinter(std::string_view setting,
-                                         const std::filesystem::path& work_dir,
-                                         std::chrono::milliseconds timeout = kPrinterTimeout);
+std::unique_ptr<PrinterPort> OpenPrinter(
+    std::string_view setting, const std::filesystem::path& work_dir,
+    std::chrono::milliseconds timeout = kPrinterTimeout);
 // OpenPrinter with the setting of DOROREDIDIZ_PRINTER.
-std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(const std::filesystem::path& work_dir);
+std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(
+    const std::filesystem::path& work_dir);
 
 }  // namespace ddz
 

@@ -16,7 +16,8 @@ namespace ddz {
 // for a printer that reports why). Ignores SIGPIPE, so that a reader gone
 // away is the write error EPIPE rather than the end of the program.
 void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
-             const std::function<int(int)>& error_of, const std::function<int()>& stalled);
+             const std::function<int(int)>& error_of,
+             const std::function<int()>& stalled);
 
 // The process ignores SIGPIPE from now on (children get it back).
 void IgnoreBrokenPipes();

@@ -1,5 +1,7 @@
 // The built-in command interpreter: the directory listing of a mapped drive,
 // drives that are not ready, the formatter's answer and refused lines.
+#include "os/command_interpreter.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <regex>
 
-#include "os/command_interpreter.h"
 #include "os/cp437.h"
 #include "os/dir_listing.h"
 #include "os/dos_files.h"
@@ -39,7 +40,8 @@ void MakeFile(const fs::path& path, std::size_t size, std::time_t modified) {
 // What the read-in takes for the closing line: a lower-case "e" in columns
 // 4 to 9 once the leading blanks are gone.
 bool LooksLikeClosingLine(const std::string& line) {
-  const std::string trimmed = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+  const std::string trimmed =
+      line.substr(std::min(line.find_first_not_of(' '), line.size()));
   for (std::size_t i = 3; i < 9 && i < trimmed.size(); ++i) {
     if (trimmed[i] == 'e') return true;
   }
@@ -92,7 +94,8 @@ TEST_F(CommandInterpreterTest, ListsADriveInTheGermanDosLayout) {
                        "NOEXT       123456789  15.03.94  09:05",
                        "README   TXT        7  15.03.94  09:05",
                    }));
-  EXPECT_TRUE(std::regex_match(lines.back(), std::regex("        5 Datei\\(en\\) +[0-9]+ Bytes frei")))
+  EXPECT_TRUE(std::regex_match(
+      lines.back(), std::regex("        5 Datei\\(en\\) +[0-9]+ Bytes frei")))
       << lines.back();
   for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
     EXPECT_FALSE(LooksLikeClosingLine(lines[i])) << lines[i];
@@ -110,13 +113,15 @@ TEST_F(CommandInterpreterTest, AnEmptyDriveSaysNoFileWasFound) {
 
 TEST_F(CommandInterpreterTest, ListsManyFilesOfADrive) {
   const std::time_t when = LocalTime(2001, 12, 31, 23, 59);
-  for (int i = 0; i < 1001; ++i) MakeFile(drive_b_ / ("F" + std::to_string(i) + ".DAT"), 1, when);
+  for (int i = 0; i < 1001; ++i)
+    MakeFile(drive_b_ / ("F" + std::to_string(i) + ".DAT"), 1, when);
   Run("dir B: > Datei.INT");
   const std::vector<std::string> lines = Lines(ReadFile("Datei.INT"));
   ASSERT_EQ(lines.size(), 4u + 1001u + 1u);
   EXPECT_EQ(lines.back().substr(0, 21), "     1001 Datei(en)  ");
   EXPECT_TRUE(LooksLikeClosingLine(lines.back()));
-  EXPECT_EQ(std::count_if(lines.begin() + 4, lines.end(), LooksLikeClosingLine), 1);
+  EXPECT_EQ(std::count_if(lines.begin() + 4, lines.end(), LooksLikeClosingLine),
+            1);
 }
 
 TEST(DirectoryListingTest, ClosingLineKeepsItsMarkForEveryCountUpToFourDigits) {
@@ -124,15 +129,17 @@ TEST(DirectoryListingTest, ClosingLineKeepsItsMarkForEveryCountUpToFourDigits) {
     std::vector<DosDirEntry> entries(count);
     for (DosDirEntry& entry : entries) entry.dos_name = "EEEEEEEE.EEE";
     const auto lines = DirectoryListingLines('a', entries, 1457664);
-    EXPECT_TRUE(LooksLikeClosingLine(lines.back())) << count << ": " << lines.back();
+    EXPECT_TRUE(LooksLikeClosingLine(lines.back()))
+        << count << ": " << lines.back();
     EXPECT_FALSE(LooksLikeClosingLine(lines[4])) << lines[4];
-    EXPECT_EQ(lines.back(),
-              std::string(9 - std::to_string(count).size(), ' ') + std::to_string(count) +
-                  " Datei(en)    1457664 Bytes frei");
+    EXPECT_EQ(lines.back(), std::string(9 - std::to_string(count).size(), ' ') +
+                                std::to_string(count) +
+                                " Datei(en)    1457664 Bytes frei");
   }
 }
 
-TEST_F(CommandInterpreterTest, DriveNotReadyLeavesTheFileEmptyAndSaysSoAtTheCursor) {
+TEST_F(CommandInterpreterTest,
+       DriveNotReadyLeavesTheFileEmptyAndSaysSoAtTheCursor) {
   fs::remove_all(drive_a_);
   s().Color(s().pal.white, s().pal.blue);
   s().PrintAt(19, 1, std::string(80, ' '));
@@ -149,15 +156,23 @@ TEST_F(CommandInterpreterTest, DriveNotReadyLeavesTheFileEmptyAndSaysSoAtTheCurs
   WriteFile("Datei.INT", "old");
   Run("dir A: > Datei.INT");
   EXPECT_EQ(ReadFile("Datei.INT"), "");
+
+  // A drive letter with no directory behind it.
+  s().Locate(20, 1);
+  Run("dir d: > dir.TMP");
+  EXPECT_EQ(ReadFile("dir.TMP"), "");
+  EXPECT_EQ(Text(20, 1, 25), "Ungültige Laufwerksangabe");
 }
 
 TEST_F(CommandInterpreterTest, FormatterCannotFormatADirectoryAndWaitsForAKey) {
-  for (const char* line : {"c:\\dos\\Format A:", "c:\\dos\\Format B:/4", "C:\\DOS\\FORMAT a: /4"}) {
+  for (const char* line : {"c:\\dos\\Format A:", "c:\\dos\\Format B:/4",
+                           "C:\\DOS\\FORMAT a: /4"}) {
     s().Cls();
     Keys({"x"});
     Run(line);
     EXPECT_EQ(backend_.Pending(), 0u) << line;
-    EXPECT_NE(Row(1).find("kann nicht formatiert werden"), std::string::npos) << Row(1);
+    EXPECT_NE(Row(1).find("kann nicht formatiert werden"), std::string::npos)
+        << Row(1);
     EXPECT_EQ(Row(2).substr(0, 22), "Weiter mit einer Taste");
   }
   EXPECT_THROW(Run("c:\\dos\\Format A:"), ScriptExhausted);
@@ -167,8 +182,10 @@ TEST_F(CommandInterpreterTest, AnyOtherLineIsAnIllegalFunctionCall) {
   for (const char* line :
        {"", "dir", "dir a:", "dir a: Datei.INT", "dir a: > Datei.INT; rm -rf /",
         "dir a: > Datei.INT && echo", "dir ab: > x", "dir 1: > x", "del a:*.*",
-        "format a:", "c:\\dos\\Format", "c:\\dos\\Format A: /5", "echo hallo > x"}) {
-    EXPECT_EQ(ErrorNumberOf([&] { Run(line); }), err::kIllegalFunctionCall) << line;
+        "format a:", "c:\\dos\\Format", "c:\\dos\\Format A: /5",
+        "echo hallo > x"}) {
+    EXPECT_EQ(ErrorNumberOf([&] { Run(line); }), err::kIllegalFunctionCall)
+        << line;
   }
   EXPECT_FALSE(FileExists("Datei.INT"));
   EXPECT_FALSE(FileExists("x"));

@@ -1,9 +1,10 @@
 // File-list printing and the printer-ready check: the byte stream the
 // printer receives, the paper menu and the pauses.
+#include "filecat/file_list_print.h"
+
 #include <string>
 #include <vector>
 
-#include "filecat/file_list_print.h"
 #include "filecat/printer_check.h"
 #include "os/cp437.h"
 #include "os/dos_files.h"
@@ -23,18 +24,26 @@ std::string EntryText(int k) {
   return entry;
 }
 
-std::string Header(const std::string& title_in_capitals, const std::string& date) {
-  const int pad = 70 - (25 + 9 + static_cast<int>(title_in_capitals.size()) + 3);
-  return "\r\n\r\n\r\n\x1B" "E\r\n" + std::string(24, ' ') + "LISTE  * " + title_in_capitals +
-         " * \x1B" "F" + std::string(pad, ' ') + date + kCrLf + std::string(80, '\xCD') +
+std::string Header(const std::string& title_in_capitals,
+                   const std::string& date) {
+  const int pad =
+      70 - (25 + 9 + static_cast<int>(title_in_capitals.size()) + 3);
+  return "\r\n\r\n\r\n\x1B"
+         "E\r\n" +
+         std::string(24, ' ') + "LISTE  * " + title_in_capitals +
+         " * \x1B"
+         "F" +
+         std::string(pad, ' ') + date + kCrLf + std::string(80, '\xCD') +
          kCrLf + kCrLf;
 }
 
-std::string EntryLine(int k) { return std::string(14, ' ') + EntryText(k) + kCrLf; }
+std::string EntryLine(int k) {
+  return std::string(14, ' ') + EntryText(k) + kCrLf;
+}
 
 std::string PageEnd(int page, int gap) {
-  std::string text = kCrLf + kCrLf + kCrLf + kCrLf + std::string(36, ' ') + "-  " +
-                     std::to_string(page) + "  -" + kCrLf;
+  std::string text = kCrLf + kCrLf + kCrLf + kCrLf + std::string(36, ' ') +
+                     "-  " + std::to_string(page) + "  -" + kCrLf;
   for (int i = 0; i < gap; ++i) text += kCrLf;
   return text;
 }
@@ -83,7 +92,8 @@ TEST_F(FileListPrintTest, FiftyEntriesOnContinuousPaperEndWithoutFooter) {
   Fill(50);
   Keys({"DOWN", "CR"});  // " Endlos - Blatt ": no pause, so no key is awaited
   Print(50);
-  EXPECT_EQ(printer_.bytes, header_ + Entries(1, 49) + PageEnd(1, 18) + EntryLine(50));
+  EXPECT_EQ(printer_.bytes,
+            header_ + Entries(1, 49) + PageEnd(1, 18) + EntryLine(50));
 }
 
 TEST_F(FileListPrintTest, HundredEntriesOnSingleSheetsPauseTwice) {
@@ -91,8 +101,9 @@ TEST_F(FileListPrintTest, HundredEntriesOnSingleSheetsPauseTwice) {
   Click(9, 35);  // " Einzelblatt    "
   KeysAtWait({"x", "y"});
   Print(100);
-  EXPECT_EQ(printer_.bytes, header_ + Entries(1, 49) + PageEnd(1, 9) + Entries(50, 98) +
-                                PageEnd(2, 9) + Entries(99, 100));
+  EXPECT_EQ(printer_.bytes, header_ + Entries(1, 49) + PageEnd(1, 9) +
+                                Entries(50, 98) + PageEnd(2, 9) +
+                                Entries(99, 100));
   EXPECT_EQ(backend_.Pending(), 0u);
 }
 
@@ -139,7 +150,8 @@ TEST_F(FileListPrintTest, AbbrechenPrintsNothing) {
 
 TEST_F(FileListPrintTest, EscBetweenEntriesStopsAtOnceAndEndsTheJob) {
   Fill(60);
-  Keys({"CR", "a", "ESC", "b"});  // "a" is polled away after entry 1, Esc after 2
+  Keys({"CR", "a", "ESC",
+        "b"});  // "a" is polled away after entry 1, Esc after 2
   Print(60);
   EXPECT_EQ(printer_.bytes, header_ + Entries(1, 2));
   EXPECT_EQ(printer_.jobs_ended, 1);
@@ -214,8 +226,9 @@ TEST_F(PrinterCheckTest, WindowStaysUntilThePrinterIsReady) {
   Check(printer, key);
   EXPECT_EQ(key, "y");
   EXPECT_EQ(printer.checks, 3);
-  for (const char* text : {"  Fehler  ", "Ihr Drucker ist nicht bereit !!!",
-                           "Zuerst Drucker einschalten, dann ", "    weiter mit einer Taste"}) {
+  for (const char* text :
+       {"  Fehler  ", "Ihr Drucker ist nicht bereit !!!",
+        "Zuerst Drucker einschalten, dann ", "    weiter mit einer Taste"}) {
     EXPECT_NE(screen_text_.find(text), std::string::npos) << text;
   }
   EXPECT_EQ(alert_attr_, MakeAttribute(s().pal.yellow, s().pal.red));

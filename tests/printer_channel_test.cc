@@ -1,5 +1,7 @@
 // The printer channel: the status byte of printer devices, files, pipes to
 // commands, and destinations that fail or stall.
+#include "os/printer_channel.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <random>
 #include <sstream>
 
-#include "os/printer_channel.h"
 #include "os/printer_status.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
@@ -28,21 +29,17 @@ TEST(PrinterStatusTest, DecodesTheStatusByteOfBothDeviceKinds) {
     S state;
   };
   const Case cases[] = {
-      {K::kParallel, 0x98, S::kReady},     // not busy, selected, no error
-      {K::kParallel, 0xDF, S::kReady},     // acknowledge and low bits do not matter
-      {K::kParallel, 0x18, S::kBusy},
-      {K::kParallel, 0xB8, S::kPaperOut},
+      {K::kParallel, 0x98, S::kReady},  // not busy, selected, no error
+      {K::kParallel, 0xDF, S::kReady},  // acknowledge and low bits do not
+                                        // matter
+      {K::kParallel, 0x18, S::kBusy},     {K::kParallel, 0xB8, S::kPaperOut},
       {K::kParallel, 0x38, S::kPaperOut},  // paper out wins over busy
       {K::kParallel, 0xA0, S::kPaperOut},  // and over off-line and error
-      {K::kParallel, 0x88, S::kOffline},
-      {K::kParallel, 0x80, S::kOffline},
-      {K::kParallel, 0x90, S::kError},
-      {K::kParallel, 0x00, S::kOffline},
-      {K::kUsb, 0x18, S::kReady},          // no busy bit on USB
-      {K::kUsb, 0x98, S::kReady},
-      {K::kUsb, 0x38, S::kPaperOut},
-      {K::kUsb, 0x08, S::kOffline},
-      {K::kUsb, 0x10, S::kError},
+      {K::kParallel, 0x88, S::kOffline},  {K::kParallel, 0x80, S::kOffline},
+      {K::kParallel, 0x90, S::kError},    {K::kParallel, 0x00, S::kOffline},
+      {K::kUsb, 0x18, S::kReady},  // no busy bit on USB
+      {K::kUsb, 0x98, S::kReady},         {K::kUsb, 0x38, S::kPaperOut},
+      {K::kUsb, 0x08, S::kOffline},       {K::kUsb, 0x10, S::kError},
       {K::kUsb, 0x00, S::kOffline},
   };
   for (const Case& c : cases) {
@@ -93,7 +90,9 @@ class PrinterChannelTest : public ::testing::Test {
   static std::string AllBytes() {
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-    return bytes + "\r\n\x1B" "E";
+    return bytes +
+           "\r\n\x1B"
+           "E";
   }
   fs::path dir_;
 };
@@ -122,12 +121,14 @@ TEST_F(PrinterChannelTest, DestinationsThatCannotBeOpenedAreNotReady) {
   for (const fs::path& path : destinations) {
     PathPrinter printer(path);
     EXPECT_FALSE(printer.Ready()) << path;
-    EXPECT_EQ(ErrorNumberOf([&] { printer.Write("x"); }), err::kDeviceFault) << path;
+    EXPECT_EQ(ErrorNumberOf([&] { printer.Write("x"); }), err::kDeviceFault)
+        << path;
   }
   EXPECT_FALSE(fs::exists("/dev/ddz-no-such-printer"));
   if (::geteuid() != 0) {  // root writes everywhere
     fs::create_directory(dir_ / "locked");
-    fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(dir_ / "locked",
+                    fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(PathPrinter(dir_ / "locked" / "x.prn").Ready());
   }
 }
@@ -139,12 +140,14 @@ TEST_F(PrinterChannelTest, ADeviceWithoutStatusIsReadyWhenItOpens) {
   printer.EndJob();
 }
 
-TEST_F(PrinterChannelTest, AFifoWithoutReaderIsNotReadyAndOneThatStallsTimesOut) {
+TEST_F(PrinterChannelTest,
+       AFifoWithoutReaderIsNotReadyAndOneThatStallsTimesOut) {
   const fs::path fifo = dir_ / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   PathPrinter printer(fifo, milliseconds(200));
   EXPECT_FALSE(printer.Ready());
-  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+  const int reader =
+      ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
   ASSERT_GE(reader, 0);
   EXPECT_TRUE(printer.Ready());
   const auto start = std::chrono::steady_clock::now();
@@ -183,7 +186,8 @@ TEST_F(PrinterChannelTest, ACommandThatFailsOrDiesIsADeviceFault) {
 
   PipePrinter dying("true", milliseconds(5000));
   EXPECT_EQ(ErrorNumberOf([&] {
-              for (int i = 0; i < 64; ++i) dying.Write(std::string(1 << 16, 'x'));
+              for (int i = 0; i < 64; ++i)
+                dying.Write(std::string(1 << 16, 'x'));
             }),
             err::kDeviceFault);
   dying.EndJob();  // the failed job was closed already
