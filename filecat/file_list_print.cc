@@ -58,9 +58,7 @@ int ChoosePaper(Session& s, int highlight_fg, int highlight_bg) {
 std::string TitleLine(const std::string& title, const std::string& date) {
   std::string line = Blanks(24) + "LISTE  * " + ToUpperAZ(title) + " * ";
   const int next_column = static_cast<int>(line.size()) + 1;
-  line +=
-      "\x1B"
-      "F";
+  line += "\033F";
   // A title too long for the date's column keeps one blank before it.
   line += next_column <= 70 ? Blanks(70 - next_column) : Blanks(1);
   return line + date;
@@ -94,9 +92,7 @@ void PrintPages(Session& s, int n, int gap, const std::string& title) {
     printer.Write(kLineEnd);
   };
   for (int i = 0; i < 3; ++i) line("");
-  line(
-      "\x1B"
-      "E");
+  line("\033E");
   line(TitleLine(title, DateText(s.machine.clock().Today())));
   line(std::string(80, '\xCD'));
   line("");

@@ -28,13 +28,9 @@ std::string Header(const std::string& title_in_capitals,
                    const std::string& date) {
   const int pad =
       70 - (25 + 9 + static_cast<int>(title_in_capitals.size()) + 3);
-  return "\r\n\r\n\r\n\x1B"
-         "E\r\n" +
-         std::string(24, ' ') + "LISTE  * " + title_in_capitals +
-         " * \x1B"
-         "F" +
-         std::string(pad, ' ') + date + kCrLf + std::string(80, '\xCD') +
-         kCrLf + kCrLf;
+  return "\r\n\r\n\r\n\033E\r\n" + std::string(24, ' ') + "LISTE  * " +
+         title_in_capitals + " * \033F" + std::string(pad, ' ') + date + kCrLf +
+         std::string(80, '\xCD') + kCrLf + kCrLf;
 }
 
 std::string EntryLine(int k) {

@@ -32,14 +32,19 @@ TEST(PrinterStatusTest, DecodesTheStatusByteOfBothDeviceKinds) {
       {K::kParallel, 0x98, S::kReady},  // not busy, selected, no error
       {K::kParallel, 0xDF, S::kReady},  // acknowledge and low bits do not
                                         // matter
-      {K::kParallel, 0x18, S::kBusy},     {K::kParallel, 0xB8, S::kPaperOut},
+      {K::kParallel, 0x18, S::kBusy},
+      {K::kParallel, 0xB8, S::kPaperOut},
       {K::kParallel, 0x38, S::kPaperOut},  // paper out wins over busy
       {K::kParallel, 0xA0, S::kPaperOut},  // and over off-line and error
-      {K::kParallel, 0x88, S::kOffline},  {K::kParallel, 0x80, S::kOffline},
-      {K::kParallel, 0x90, S::kError},    {K::kParallel, 0x00, S::kOffline},
+      {K::kParallel, 0x88, S::kOffline},
+      {K::kParallel, 0x80, S::kOffline},
+      {K::kParallel, 0x90, S::kError},
+      {K::kParallel, 0x00, S::kOffline},
       {K::kUsb, 0x18, S::kReady},  // no busy bit on USB
-      {K::kUsb, 0x98, S::kReady},         {K::kUsb, 0x38, S::kPaperOut},
-      {K::kUsb, 0x08, S::kOffline},       {K::kUsb, 0x10, S::kError},
+      {K::kUsb, 0x98, S::kReady},
+      {K::kUsb, 0x38, S::kPaperOut},
+      {K::kUsb, 0x08, S::kOffline},
+      {K::kUsb, 0x10, S::kError},
       {K::kUsb, 0x00, S::kOffline},
   };
   for (const Case& c : cases) {
@@ -90,9 +95,7 @@ class PrinterChannelTest : public ::testing::Test {
   static std::string AllBytes() {
     std::string bytes;
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-    return bytes +
-           "\r\n\x1B"
-           "E";
+    return bytes + "\r\n\033E";
   }
   fs::path dir_;
 };
