@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "os/dos_files.h"
 #include "os/machine.h"
-#include "os/printer_port.h"
+#include "os/printer_channel.h"
 #include "os/runtime_error.h"
 #include "os/terminal/terminal.h"
 #include "ui/session.h"
@@ -24,9 +24,10 @@ int main() {
   }
   const std::filesystem::path work_dir = std::filesystem::current_path();
   SystemClock clock;
-  CapturedPrinter printer;
-  Machine machine(*terminal, clock, DosFiles(work_dir, DriveMap::FromEnvironment(work_dir)),
-                  printer);
+  std::unique_ptr<PrinterPort> printer = OpenPrinterFromEnvironment(work_dir);
+  Machine machine(*terminal, clock,
+                  DosFiles(work_dir, DriveMap::FromEnvironment(work_dir)),
+                  *printer);
   Session session(machine);
   int code = 0;
   try {

@@ -1,0 +1,131 @@
+#include "os/command_interpreter.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "os/cp437.h"
+#include "os/dir_listing.h"
+#include "os/dos_files.h"
+#include "os/runtime_error.h"
+
+namespace ddz {
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : line) {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// "A:" to "Z:" in either case; gives the letter in capitals.
+std::optional<char> DriveOf(std::string_view word) {
+  if (word.size() != 2 || word[1] != ':') return std::nullopt;
+  char letter = ToUpperAZ(word[0]);
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  return letter;
+}
+
+// Writes text at the cursor the way the DOS console does: characters only,
+// the attributes of the cells stay; a line end moves to column 1 of the
+// next row (the last row is written over rather than scrolled).
+void ConsoleWrite(CellScreen& screen, std::string_view text) {
+  int row = screen.CursorRow();
+  int col = screen.CursorCol();
+  for (char c : text) {
+    if (c == '\n') {
+      row = std::min(row + 1, kScreenRows);
+      col = 1;
+      continue;
+    }
+    if (col > kScreenCols) {
+      row = std::min(row + 1, kScreenRows);
+      col = 1;
+    }
+    screen.At(row, col).ch = static_cast<std::uint8_t>(c);
+    ++col;
+  }
+  if (col > kScreenCols) {
+    row = std::min(row + 1, kScreenRows);
+    col = 1;
+  }
+  screen.Locate(row, col);
+  screen.Touch();
+}
+
+void Dir(Machine& machine, char drive, const std::string& target) {
+  // The redirection file is made first, as the interpreter opens it before
+  // the command runs: a drive that cannot be read leaves it empty.
+  machine.files().WriteAll(target, "");
+  const auto root = machine.files().Drives().Root(drive);
+  if (!root) {
+    ConsoleWrite(machine.screen(), "Ungültige Laufwerksangabe"_cp);
+    return;
+  }
+  const auto lines = ListDrive(drive, *root);
+  if (!lines) {
+    ConsoleWrite(machine.screen(), "Nicht bereit beim Lesen von Laufwerk " +
+                                       std::string(1, drive));
+    return;
+  }
+  machine.files().WriteAll(target, JoinCrLf(*lines));
+}
+
+void Format(Machine& machine, char drive) {
+  const std::string letter(1, drive);
+  if (machine.files().Drives().Root(drive)) {
+    ConsoleWrite(machine.screen(),
+                 "Laufwerk "_cp + letter +
+                     ": ist ein Verzeichnis und kann nicht formatiert werden.\n"
+                     "Weiter mit einer Taste");
+  } else {
+    ConsoleWrite(machine.screen(),
+                 "Ungültige Laufwerksangabe\nWeiter mit einer Taste"_cp);
+  }
+  machine.WaitForKey();
+}
+
+bool IsFormatOption(std::string_view word) { return word == "/4"; }
+
+void Run(Machine& machine, const std::string& command_line) {
+  const std::vector<std::string> words = Words(command_line);
+  if (words.size() == 4 && ToUpperAZ(words[0]) == "DIR" && words[2] == ">") {
+    if (auto drive = DriveOf(words[1])) return Dir(machine, *drive, words[3]);
+  }
+  if ((words.size() == 2 || words.size() == 3) &&
+      ToUpperAZ(words[0]) == "C:\\DOS\\FORMAT") {
+    std::string drive_word = words[1];
+    // The option may follow the drive without a blank ("A:/4").
+    if (words.size() == 2 && drive_word.size() == 4 &&
+        IsFormatOption(drive_word.substr(2))) {
+      drive_word.resize(2);
+    }
+    const bool option_ok = words.size() == 2 || IsFormatOption(words[2]);
+    if (auto drive = DriveOf(drive_word); drive && option_ok)
+      return Format(machine, *drive);
+  }
+  throw RuntimeError(err::kIllegalFunctionCall, command_line);
+}
+
+}  // namespace
+
+void RunCommand(Machine& machine, const std::string& command_line) {
+  try {
+    Run(machine, command_line);
+  } catch (const std::bad_alloc&) {
+    throw RuntimeError(err::kOutOfMemory, command_line);
+  }
+}
+
+}  // namespace ddz

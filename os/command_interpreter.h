@@ -1,0 +1,27 @@
+// The program's own command interpreter. It knows the command lines the
+// program hands to the operating system and runs built-in equivalents of
+// them; no part of a command line ever reaches a shell:
+//
+//   "dir A: > NAME" (any case)   the listing of the drive into the file
+//                                NAME of the working directory
+//   "c:\dos\Format A:" [" /4"]   the formatter (drives here are host
+//                                directories, so it only says it cannot)
+//
+// Messages of a command appear at the text cursor, in the colours the
+// cells there already have, as the console of DOS writes them.
+#ifndef DDZ_OS_COMMAND_INTERPRETER_H_
+#define DDZ_OS_COMMAND_INTERPRETER_H_
+
+#include <string>
+
+#include "os/machine.h"
+
+namespace ddz {
+
+// Runs one command line and returns when it has ended. A line of no known
+// form is run-time error 5; running out of memory is error 7.
+void RunCommand(Machine& machine, const std::string& command_line);
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_COMMAND_INTERPRETER_H_

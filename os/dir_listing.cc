@@ -1,0 +1,89 @@
+#include "os/dir_listing.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <system_error>
+
+#include "os/cp437.h"
+
+namespace ddz {
+namespace fs = std::filesystem;
+namespace {
+
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+  if (text.size() >= width) return text;
+  return std::string(width - text.size(), ' ') + text;
+}
+
+std::string DateAndTime(std::time_t modified) {
+  std::tm local{};
+  if (localtime_r(&modified, &local) == nullptr) local = std::tm{};
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%02d  %02d:%02d", local.tm_mday,
+                local.tm_mon + 1, local.tm_year % 100, local.tm_hour,
+                local.tm_min);
+  return text;
+}
+
+std::uintmax_t FreeBytes(const fs::path& dir) {
+  struct statvfs info {};
+  if (::statvfs(dir.c_str(), &info) != 0) return 0;
+  return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
+}  // namespace
+
+std::string DirectoryEntryLine(const DosDirEntry& entry) {
+  const auto dot = entry.dos_name.find('.');
+  std::string base = entry.dos_name.substr(0, dot);
+  std::string ext =
+      dot == std::string::npos ? std::string{} : entry.dos_name.substr(dot + 1);
+  std::string size = entry.is_directory
+                         ? std::string(" <DIR>   ")
+                         : PadLeft(std::to_string(entry.size), 9);
+  return PadRight(base, 8) + " " + PadRight(ext, 3) + size + "  " +
+         DateAndTime(entry.modified);
+}
+
+std::vector<std::string> DirectoryListingLines(char drive,
+                                               std::vector<DosDirEntry> entries,
+                                               std::uintmax_t free_bytes) {
+  const std::string letter(1, ToUpperAZ(drive));
+  std::vector<std::string> lines = {
+      "",
+      " Datenträger in Laufwerk "_cp + letter + " hat keine Bezeichnung",
+      " Verzeichnis von " + letter + ":\\",
+      "",
+  };
+  std::stable_partition(entries.begin(), entries.end(),
+                        [](const DosDirEntry& e) { return e.is_directory; });
+  for (const DosDirEntry& entry : entries)
+    lines.push_back(DirectoryEntryLine(entry));
+  if (entries.empty()) {
+    lines.push_back("Datei nicht gefunden");
+  } else {
+    lines.push_back(PadLeft(std::to_string(entries.size()), 9) + " Datei(en) " +
+                    PadLeft(" " + std::to_string(free_bytes), 10) +
+                    " Bytes frei");
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> ListDrive(char drive,
+                                                  const fs::path& dir) {
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return std::nullopt;
+  fs::directory_iterator probe(dir, ec);
+  if (ec) return std::nullopt;
+  return DirectoryListingLines(drive, ListDosDirectory(dir), FreeBytes(dir));
+}
+
+}  // namespace ddz

@@ -1,0 +1,40 @@
+// The directory command of the built-in command interpreter: the listing of
+// a mapped drive in the layout of the German DOS "dir" command, which the
+// read-in and the envelope inserts take apart column by column.
+#ifndef DDZ_OS_DIR_LISTING_H_
+#define DDZ_OS_DIR_LISTING_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/dos_names.h"
+
+namespace ddz {
+
+// One entry line: name in columns 1-8, a blank, the extension in 10-12, the
+// size right-aligned in 13-21 (" <DIR>   " there for a subdirectory), two
+// blanks, the date DD.MM.YY, two blanks and the time HH:MM (local time).
+std::string DirectoryEntryLine(const DosDirEntry& entry);
+
+// The whole listing as CP437 lines without their line ends: an empty line,
+// the volume line, the directory line, an empty line, the entries
+// (subdirectories first, each group in the given order), and the closing
+// line "n Datei(en)  m Bytes frei" with the count right-aligned in 9
+// columns and the free bytes in the 10 after " Datei(en) " (at least two
+// blanks before them), or "Datei nicht gefunden" when there is no entry. drive
+// is shown in capitals.
+std::vector<std::string> DirectoryListingLines(char drive,
+                                               std::vector<DosDirEntry> entries,
+                                               std::uintmax_t free_bytes);
+
+// The listing of a host directory, or nothing when the directory does not
+// exist or cannot be read (the drive is not ready).
+std::optional<std::vector<std::string>> ListDrive(
+    char drive, const std::filesystem::path& dir);
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_DIR_LISTING_H_

@@ -1,0 +1,140 @@
+#include <fcntl.h>
+#include <linux/lp.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "os/printer_channel.h"
+#include "os/printer_send.h"
+#include "os/printer_status.h"
+#include "os/runtime_error.h"
+
+namespace ddz {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr unsigned kParallelPrinterMajor = 6;  // /dev/lp*
+constexpr unsigned kUsbPrinterMajor = 180;     // /dev/usb/lp*
+
+bool UnderDev(const fs::path& path) {
+  auto it = path.begin();
+  return path.is_absolute() && ++it != path.end() && *it == "dev";
+}
+
+}  // namespace
+
+PathPrinter::PathPrinter(fs::path path, std::chrono::milliseconds timeout)
+    : path_(std::move(path)), timeout_(timeout) {
+  IgnoreBrokenPipes();
+}
+
+PathPrinter::~PathPrinter() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+PathPrinter::Kind PathPrinter::KindNow() const {
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) != 0) {
+    // A device that is not there (a printer switched off or unplugged) is
+    // never taken for a file to be created.
+    return UnderDev(path_) ? Kind::kMissingDevice : Kind::kFile;
+  }
+  if (S_ISCHR(info.st_mode)) {
+    if (major(info.st_rdev) == kParallelPrinterMajor) return Kind::kParallel;
+    if (major(info.st_rdev) == kUsbPrinterMajor) return Kind::kUsb;
+    return Kind::kStream;
+  }
+  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return Kind::kStream;
+  return Kind::kFile;
+}
+
+int PathPrinter::OpenFor(Kind kind) const {
+  switch (kind) {
+    case Kind::kMissingDevice:
+      errno = ENODEV;
+      return -1;
+    case Kind::kFile:
+      return ::open(path_.c_str(),
+                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
+                    0666);
+    default:
+      return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  }
+}
+
+int PathPrinter::StalledError(Kind kind, int fd) const {
+  if (kind != Kind::kParallel && kind != Kind::kUsb) return 0;
+  int status = 0;
+  if (::ioctl(fd, LPGETSTATUS, &status) != 0) return 0;
+  const PrinterState state =
+      DecodePrinterStatus(kind == Kind::kUsb ? PrinterDeviceKind::kUsb
+                                             : PrinterDeviceKind::kParallel,
+                          status);
+  // Busy is waited for; the time-out decides.
+  return state == PrinterState::kBusy ? 0 : ErrorNumberOfState(state);
+}
+
+bool PathPrinter::Ready() {
+  const Kind kind = fd_ >= 0 ? job_kind_ : KindNow();
+  if (kind == Kind::kMissingDevice) return false;
+  if (kind == Kind::kFile && fd_ < 0) {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) {
+      // Checked without creating the file: the directory must take it.
+      fs::path dir = path_.parent_path();
+      if (dir.empty()) dir = ".";
+      return fs::is_directory(dir, ec) &&
+             ::access(dir.c_str(), W_OK | X_OK) == 0;
+    }
+  }
+  const int fd = fd_ >= 0 ? fd_ : OpenFor(kind);
+  if (fd < 0) return false;
+  bool ready = true;
+  if (kind == Kind::kParallel || kind == Kind::kUsb) {
+    int status = 0;
+    ready =
+        ::ioctl(fd, LPGETSTATUS, &status) == 0 &&
+        DecodePrinterStatus(kind == Kind::kUsb ? PrinterDeviceKind::kUsb
+                                               : PrinterDeviceKind::kParallel,
+                            status) == PrinterState::kReady;
+  }
+  if (fd != fd_) ::close(fd);
+  return ready;
+}
+
+void PathPrinter::Write(std::string_view bytes) {
+  if (fd_ < 0) {
+    job_kind_ = KindNow();
+    fd_ = OpenFor(job_kind_);
+    if (fd_ < 0) throw RuntimeError(err::kDeviceFault, path_.string());
+  }
+  const Kind kind = job_kind_;
+  const int fd = fd_;
+  auto error_of = [kind](int error) {
+    const bool device = kind == Kind::kParallel || kind == Kind::kUsb;
+    return device && error == ENOSPC ? err::kOutOfPaper : err::kDeviceFault;
+  };
+  try {
+    SendAll(fd, bytes, timeout_, error_of,
+            [this, kind, fd] { return StalledError(kind, fd); });
+  } catch (...) {
+    // The print run is abandoned; the next one opens the destination anew.
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+}
+
+void PathPrinter::EndJob() {
+  if (fd_ < 0) return;
+  const int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0 && errno != EINTR)
+    throw RuntimeError(err::kDeviceFault, path_.string());
+}
+
+}  // namespace ddz

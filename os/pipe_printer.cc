@@ -1,0 +1,176 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <set>
+#include <thread>
+
+#include "os/printer_channel.h"
+#include "os/printer_send.h"
+#include "os/runtime_error.h"
+
+extern char** environ;
+
+namespace ddz {
+namespace {
+
+constexpr const char* kShell = "/bin/sh";
+
+bool IsExecutableFile(const std::string& path) {
+  return ::access(path.c_str(), X_OK) == 0;
+}
+
+bool FoundOnPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return IsExecutableFile(name);
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= dirs.size()) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (IsExecutableFile(dir + "/" + name)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool IsShellBuiltin(const std::string& word) {
+  static const std::set<std::string> kBuiltins = {
+      ":",    ".",     "(",     "{",     "[",      "cd",   "command", "echo",
+      "eval", "exec",  "exit",  "false", "printf", "read", "set",     "test",
+      "true", "while", "until", "if",    "for",    "case"};
+  return kBuiltins.count(word) != 0;
+}
+
+// Waits up to timeout for the child to end; true with its status when it did.
+bool WaitForChild(pid_t pid, std::chrono::milliseconds timeout, int& status) {
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd wait{pidfd, POLLIN, 0};
+    while (::poll(&wait, 1, static_cast<int>(timeout.count())) < 0 &&
+           errno == EINTR) {
+    }
+    ::close(pidfd);
+    return ::waitpid(pid, &status, WNOHANG) == pid;
+  }
+  // No process descriptors on this kernel: look now and then.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+}  // namespace
+
+PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds timeout)
+    : command_(std::move(command)), timeout_(timeout) {
+  IgnoreBrokenPipes();
+}
+
+PipePrinter::~PipePrinter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (pid_ > 0) still_running_.push_back(pid_);
+  ReapFinished();
+}
+
+bool PipePrinter::Ready() {
+  if (!IsExecutableFile(kShell)) return false;
+  const std::string word = CommandWord(command_);
+  if (word.empty()) return false;
+  return IsShellBuiltin(word) || FoundOnPath(word);
+}
+
+void PipePrinter::Start() {
+  ReapFinished();
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    throw RuntimeError(err::kDeviceFault, command_);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  // The command reads the job on its standard input; what it says would
+  // spoil the full-screen display, so its output goes nowhere.
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                   O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  char sh[] = "sh";
+  char dash_c[] = "-c";
+  char* argv[] = {sh, dash_c, command_.data(), nullptr};
+  pid_t pid = -1;
+  const int spawned =
+      posix_spawn(&pid, kShell, &actions, &attributes, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(fds[0]);
+  if (spawned != 0) {
+    ::close(fds[1]);
+    throw RuntimeError(err::kDeviceFault, command_);
+  }
+  ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  fd_ = fds[1];
+  pid_ = pid;
+}
+
+void PipePrinter::Abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (pid_ > 0) still_running_.push_back(pid_);
+  pid_ = -1;
+  ReapFinished();
+}
+
+void PipePrinter::ReapFinished() {
+  std::erase_if(still_running_, [](pid_t pid) {
+    int status = 0;
+    const pid_t result = ::waitpid(pid, &status, WNOHANG);
+    return result == pid || (result < 0 && errno == ECHILD);
+  });
+}
+
+void PipePrinter::Write(std::string_view bytes) {
+  if (fd_ < 0) Start();
+  try {
+    SendAll(
+        fd_, bytes, timeout_, [](int) { return err::kDeviceFault; },
+        [] { return 0; });
+  } catch (...) {
+    Abandon();
+    throw;
+  }
+}
+
+void PipePrinter::EndJob() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  const pid_t pid = pid_;
+  pid_ = -1;
+  int status = 0;
+  if (!WaitForChild(pid, timeout_, status)) {
+    still_running_.push_back(pid);  // slow, not failed: it ends on its own
+    return;
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    throw RuntimeError(err::kDeviceFault, command_);
+  }
+}
+
+}  // namespace ddz

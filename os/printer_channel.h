@@ -1,0 +1,109 @@
+// The printer channel: where the program's printouts go on this machine.
+// The environment variable DOROREDIDIZ_PRINTER names the destination:
+//
+//   /dev/usb/lp0, /dev/lp0   a printer device (USB or parallel port), whose
+//                            status byte tells whether it is ready
+//   any other path           a file the printouts are appended to
+//   |command                 a pipe to a command run by /bin/sh -c, started
+//                            when a printout starts and closed when it ends
+//                            (for instance "|lp -d QUEUE -o raw")
+//
+// Without the variable the printouts are appended to "LPT1.PRN" in the
+// working directory. One printout is one job: the destination is opened by
+// its first byte and closed by EndJob. Bytes go out unchanged; nothing is
+// added to the stream.
+#ifndef DDZ_OS_PRINTER_CHANNEL_H_
+#define DDZ_OS_PRINTER_CHANNEL_H_
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/printer_port.h"
+
+namespace ddz {
+
+// How long a destination may take no bytes before sending fails with a
+// time-out (error 24).
+inline constexpr std::chrono::milliseconds kPrinterTimeout{30000};
+
+// A printer device or a file, by path.
+class PathPrinter : public PrinterPort {
+ public:
+  explicit PathPrinter(std::filesystem::path path,
+                       std::chrono::milliseconds timeout = kPrinterTimeout);
+  ~PathPrinter() override;
+  PathPrinter(const PathPrinter&) = delete;
+  PathPrinter& operator=(const PathPrinter&) = delete;
+
+  // A device: its status byte says ready (a device without status: it can
+  // be opened). A file: it can be opened for appending, or created.
+  bool Ready() override;
+  void Write(std::string_view bytes) override;
+  void EndJob() override;
+
+ private:
+  enum class Kind { kMissingDevice, kFile, kParallel, kUsb, kStream };
+  Kind KindNow() const;
+  int OpenFor(Kind kind) const;
+  // The state a status device reports through fd; ready for every other
+  // kind of destination.
+  int StalledError(Kind kind, int fd) const;
+
+  std::filesystem::path path_;
+  std::chrono::milliseconds timeout_;
+  Kind job_kind_ = Kind::kFile;
+  int fd_ = -1;
+};
+
+// A pipe to a command run through /bin/sh -c; its output is discarded.
+class PipePrinter : public PrinterPort {
+ public:
+  explicit PipePrinter(std::string command,
+                       std::chrono::milliseconds timeout = kPrinterTimeout);
+  ~PipePrinter() override;
+  PipePrinter(const PipePrinter&) = delete;
+  PipePrinter& operator=(const PipePrinter&) = delete;
+
+  // /bin/sh can be run and the command's first word is a shell built-in or
+  // an executable file (a path, or a name found on PATH).
+  bool Ready() override;
+  void Write(std::string_view bytes) override;
+  // Closes the pipe and waits (up to the time-out) for the command to end;
+  // a command that fails is a device fault (25). One still running then is
+  // left to finish on its own.
+  void EndJob() override;
+
+ private:
+  void Start();
+  void Abandon();
+  void ReapFinished();
+
+  std::string command_;
+  std::chrono::milliseconds timeout_;
+  int fd_ = -1;
+  pid_t pid_ = -1;
+  std::vector<pid_t> still_running_;
+};
+
+// The first word of a shell command line that names what is run (variable
+// assignments before it skipped, quotes removed); "" when there is none.
+std::string CommandWord(std::string_view command);
+
+// "|command" is a pipe, anything else a path (relative ones from work_dir),
+// an empty setting the file "LPT1.PRN" in work_dir.
+std::unique_ptr<PrinterPort> OpenPrinter(
+    std::string_view setting, const std::filesystem::path& work_dir,
+    std::chrono::milliseconds timeout = kPrinterTimeout);
+// OpenPrinter with the setting of DOROREDIDIZ_PRINTER.
+std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(
+    const std::filesystem::path& work_dir);
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_PRINTER_CHANNEL_H_

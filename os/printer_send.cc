@@ -1,0 +1,58 @@
+#include "os/printer_send.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <thread>
+
+#include "os/runtime_error.h"
+
+namespace ddz {
+
+void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+             const std::function<int(int)>& error_of,
+             const std::function<int()>& stalled) {
+  using Clock = std::chrono::steady_clock;
+  IgnoreBrokenPipes();
+  auto deadline = Clock::now() + timeout;
+  bool woken_in_vain = false;
+  while (!bytes.empty()) {
+    const ssize_t sent = ::write(fd, bytes.data(), bytes.size());
+    if (sent > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(sent));
+      deadline = Clock::now() + timeout;
+      woken_in_vain = false;
+      continue;
+    }
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+      throw RuntimeError(error_of(errno), "printer");
+    }
+    if (int error = stalled(); error != 0) throw RuntimeError(error, "printer");
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - Clock::now());
+    if (left.count() <= 0) throw RuntimeError(err::kDeviceTimeout, "printer");
+    if (woken_in_vain) {
+      // Some printer drivers report room that is not there (the parallel
+      // port driver has no poll); wait a little before the next try.
+      std::this_thread::sleep_for(
+          std::min(left, std::chrono::milliseconds(20)));
+    }
+    pollfd wait{fd, POLLOUT, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR)
+      throw RuntimeError(err::kDeviceFault, "printer");
+    if (ready > 0 && (wait.revents & (POLLERR | POLLNVAL)) != 0 &&
+        (wait.revents & POLLOUT) == 0) {
+      throw RuntimeError(err::kDeviceFault, "printer");
+    }
+    woken_in_vain = ready > 0;
+  }
+}
+
+}  // namespace ddz

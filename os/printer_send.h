@@ -1,0 +1,27 @@
+// Sending a print job's bytes to a descriptor opened without blocking, so
+// that a stalled printer cannot hold the program for ever.
+#ifndef DDZ_OS_PRINTER_SEND_H_
+#define DDZ_OS_PRINTER_SEND_H_
+
+#include <chrono>
+#include <functional>
+#include <string_view>
+
+namespace ddz {
+
+// Writes all bytes to the non-blocking descriptor fd, waiting with poll()
+// whenever it takes nothing. Throws a run-time error: 24 when nothing could
+// be sent for timeout; error_of(errno) for a failed write; stalled() when it
+// gives a number other than 0 (asked each time the descriptor takes nothing,
+// for a printer that reports why). Ignores SIGPIPE, so that a reader gone
+// away is the write error EPIPE rather than the end of the program.
+void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+             const std::function<int(int)>& error_of,
+             const std::function<int()>& stalled);
+
+// The process ignores SIGPIPE from now on (children get it back).
+void IgnoreBrokenPipes();
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_PRINTER_SEND_H_

@@ -1,0 +1,195 @@
+// The built-in command interpreter: the directory listing of a mapped drive,
+// drives that are not ready, the formatter's answer and refused lines.
+#include "os/command_interpreter.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <regex>
+
+#include "os/cp437.h"
+#include "os/dir_listing.h"
+#include "os/dos_files.h"
+#include "os/runtime_error.h"
+#include "support/screen_test.h"
+
+namespace ddz {
+namespace {
+namespace fs = std::filesystem;
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+void MakeFile(const fs::path& path, std::size_t size, std::time_t modified) {
+  std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+  timespec times[2] = {{modified, 0}, {modified, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// What the read-in takes for the closing line: a lower-case "e" in columns
+// 4 to 9 once the leading blanks are gone.
+bool LooksLikeClosingLine(const std::string& line) {
+  const std::string trimmed =
+      line.substr(std::min(line.find_first_not_of(' '), line.size()));
+  for (std::size_t i = 3; i < 9 && i < trimmed.size(); ++i) {
+    if (trimmed[i] == 'e') return true;
+  }
+  return false;
+}
+
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    const std::size_t end = bytes.find("\r\n", start);
+    EXPECT_NE(end, std::string::npos) << "every line ends with CR LF";
+    if (end == std::string::npos) break;
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+class CommandInterpreterTest : public ScreenTest {
+ protected:
+  void Run(const std::string& line) { RunCommand(*machine_, line); }
+};
+
+TEST_F(CommandInterpreterTest, ListsADriveInTheGermanDosLayout) {
+  const std::time_t when = LocalTime(1994, 3, 15, 9, 5);
+  MakeFile(drive_a_ / "COMMAND.COM", 47845, when);
+  MakeFile(drive_a_ / "readme.txt", 7, when);
+  MakeFile(drive_a_ / "Ein langer Name.text", 0, when);
+  MakeFile(drive_a_ / "NOEXT", 123456789, when);
+  MakeFile(drive_a_ / ".versteckt", 3, when);
+  fs::create_directory(drive_a_ / "SUB");
+  timespec times[2] = {{when, 0}, {when, 0}};
+  ::utimensat(AT_FDCWD, (drive_a_ / "SUB").c_str(), times, 0);
+
+  Run("dir a: > Datei.INT");
+
+  const std::vector<std::string> lines = Lines(ReadFile("Datei.INT"));
+  ASSERT_EQ(lines.size(), 4u + 5u + 1u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], " Datenträger in Laufwerk A hat keine Bezeichnung"_cp);
+  EXPECT_EQ(lines[2], " Verzeichnis von A:\\");
+  EXPECT_EQ(lines[3], "");
+  EXPECT_EQ(lines[4], "SUB          <DIR>     15.03.94  09:05");
+  std::vector<std::string> files(lines.begin() + 5, lines.end() - 1);
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{
+                       "COMMAND  COM    47845  15.03.94  09:05",
+                       "EINLAN~1 TEX        0  15.03.94  09:05",
+                       "NOEXT       123456789  15.03.94  09:05",
+                       "README   TXT        7  15.03.94  09:05",
+                   }));
+  EXPECT_TRUE(std::regex_match(
+      lines.back(), std::regex("        5 Datei\\(en\\) +[0-9]+ Bytes frei")))
+      << lines.back();
+  for (std::size_t i = 4; i + 1 < lines.size(); ++i) {
+    EXPECT_FALSE(LooksLikeClosingLine(lines[i])) << lines[i];
+  }
+  EXPECT_TRUE(LooksLikeClosingLine(lines.back()));
+}
+
+TEST_F(CommandInterpreterTest, AnEmptyDriveSaysNoFileWasFound) {
+  Run("DIR b: > dir.TMP");
+  EXPECT_EQ(ReadFile("dir.TMP"),
+            "\r\n Datenträger in Laufwerk B hat keine Bezeichnung\r\n"
+            " Verzeichnis von B:\\\r\n\r\nDatei nicht gefunden\r\n"_cp);
+  EXPECT_TRUE(LooksLikeClosingLine("Datei nicht gefunden"));
+}
+
+TEST_F(CommandInterpreterTest, ListsManyFilesOfADrive) {
+  const std::time_t when = LocalTime(2001, 12, 31, 23, 59);
+  for (int i = 0; i < 1001; ++i)
+    MakeFile(drive_b_ / ("F" + std::to_string(i) + ".DAT"), 1, when);
+  Run("dir B: > Datei.INT");
+  const std::vector<std::string> lines = Lines(ReadFile("Datei.INT"));
+  ASSERT_EQ(lines.size(), 4u + 1001u + 1u);
+  EXPECT_EQ(lines.back().substr(0, 21), "     1001 Datei(en)  ");
+  EXPECT_TRUE(LooksLikeClosingLine(lines.back()));
+  EXPECT_EQ(std::count_if(lines.begin() + 4, lines.end(), LooksLikeClosingLine),
+            1);
+}
+
+TEST(DirectoryListingTest, ClosingLineKeepsItsMarkForEveryCountUpToFourDigits) {
+  for (std::size_t count : {1u, 9u, 10u, 99u, 100u, 999u, 1000u, 9999u}) {
+    std::vector<DosDirEntry> entries(count);
+    for (DosDirEntry& entry : entries) entry.dos_name = "EEEEEEEE.EEE";
+    const auto lines = DirectoryListingLines('a', entries, 1457664);
+    EXPECT_TRUE(LooksLikeClosingLine(lines.back()))
+        << count << ": " << lines.back();
+    EXPECT_FALSE(LooksLikeClosingLine(lines[4])) << lines[4];
+    EXPECT_EQ(lines.back(), std::string(9 - std::to_string(count).size(), ' ') +
+                                std::to_string(count) +
+                                " Datei(en)    1457664 Bytes frei");
+  }
+}
+
+TEST_F(CommandInterpreterTest,
+       DriveNotReadyLeavesTheFileEmptyAndSaysSoAtTheCursor) {
+  fs::remove_all(drive_a_);
+  s().Color(s().pal.white, s().pal.blue);
+  s().PrintAt(19, 1, std::string(80, ' '));
+  s().Locate(19, 10);
+  Run("dir a: > Datei.INT");
+  EXPECT_TRUE(FileExists("Datei.INT"));
+  EXPECT_EQ(ReadFile("Datei.INT"), "");
+  EXPECT_EQ(Text(19, 10, 38), "Nicht bereit beim Lesen von Laufwerk A");
+  EXPECT_TRUE(ColoursAre(19, 10, 38, s().pal.white, s().pal.blue));
+  EXPECT_EQ(backend_.Pending(), 0u);  // nothing waited for
+
+  // A drive whose directory is a plain file is not ready either.
+  std::ofstream(drive_a_) << "x";
+  WriteFile("Datei.INT", "old");
+  Run("dir A: > Datei.INT");
+  EXPECT_EQ(ReadFile("Datei.INT"), "");
+
+  // A drive letter with no directory behind it.
+  s().Locate(20, 1);
+  Run("dir d: > dir.TMP");
+  EXPECT_EQ(ReadFile("dir.TMP"), "");
+  EXPECT_EQ(Text(20, 1, 25), "Ungültige Laufwerksangabe");
+}
+
+TEST_F(CommandInterpreterTest, FormatterCannotFormatADirectoryAndWaitsForAKey) {
+  for (const char* line : {"c:\\dos\\Format A:", "c:\\dos\\Format B:/4",
+                           "C:\\DOS\\FORMAT a: /4"}) {
+    s().Cls();
+    Keys({"x"});
+    Run(line);
+    EXPECT_EQ(backend_.Pending(), 0u) << line;
+    EXPECT_NE(Row(1).find("kann nicht formatiert werden"), std::string::npos)
+        << Row(1);
+    EXPECT_EQ(Row(2).substr(0, 22), "Weiter mit einer Taste");
+  }
+  EXPECT_THROW(Run("c:\\dos\\Format A:"), ScriptExhausted);
+}
+
+TEST_F(CommandInterpreterTest, AnyOtherLineIsAnIllegalFunctionCall) {
+  for (const char* line :
+       {"", "dir", "dir a:", "dir a: Datei.INT", "dir a: > Datei.INT; rm -rf /",
+        "dir a: > Datei.INT && echo", "dir ab: > x", "dir 1: > x", "del a:*.*",
+        "format a:", "c:\\dos\\Format", "c:\\dos\\Format A: /5",
+        "echo hallo > x"}) {
+    EXPECT_EQ(ErrorNumberOf([&] { Run(line); }), err::kIllegalFunctionCall)
+        << line;
+  }
+  EXPECT_FALSE(FileExists("Datei.INT"));
+  EXPECT_FALSE(FileExists("x"));
+}
+
+}  // namespace
+}  // namespace ddz

@@ -1,0 +1,226 @@
+// The printer channel: the status byte of printer devices, files, pipes to
+// commands, and destinations that fail or stall.
+#include "os/printer_channel.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "os/printer_status.h"
+#include "os/runtime_error.h"
+#include "support/screen_test.h"
+
+namespace ddz {
+namespace {
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+TEST(PrinterStatusTest, DecodesTheStatusByteOfBothDeviceKinds) {
+  using K = PrinterDeviceKind;
+  using S = PrinterState;
+  struct Case {
+    K kind;
+    int status;
+    S state;
+  };
+  const Case cases[] = {
+      {K::kParallel, 0x98, S::kReady},  // not busy, selected, no error
+      {K::kParallel, 0xDF, S::kReady},  // acknowledge and low bits do not
+                                        // matter
+      {K::kParallel, 0x18, S::kBusy},
+      {K::kParallel, 0xB8, S::kPaperOut},
+      {K::kParallel, 0x38, S::kPaperOut},  // paper out wins over busy
+      {K::kParallel, 0xA0, S::kPaperOut},  // and over off-line and error
+      {K::kParallel, 0x88, S::kOffline},
+      {K::kParallel, 0x80, S::kOffline},
+      {K::kParallel, 0x90, S::kError},
+      {K::kParallel, 0x00, S::kOffline},
+      {K::kUsb, 0x18, S::kReady},  // no busy bit on USB
+      {K::kUsb, 0x98, S::kReady},
+      {K::kUsb, 0x38, S::kPaperOut},
+      {K::kUsb, 0x08, S::kOffline},
+      {K::kUsb, 0x10, S::kError},
+      {K::kUsb, 0x00, S::kOffline},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecodePrinterStatus(c.kind, c.status), c.state)
+        << (c.kind == K::kUsb ? "usb " : "parallel ") << std::hex << c.status;
+  }
+  // A USB printer reads like a parallel one that is never busy.
+  for (int status = 0; status < 256; ++status) {
+    EXPECT_EQ(DecodePrinterStatus(K::kUsb, status),
+              DecodePrinterStatus(K::kParallel, status | 0x80))
+        << status;
+  }
+  EXPECT_EQ(ErrorNumberOfState(S::kReady), 0);
+  EXPECT_EQ(ErrorNumberOfState(S::kBusy), err::kDeviceTimeout);
+  EXPECT_EQ(ErrorNumberOfState(S::kPaperOut), err::kOutOfPaper);
+  EXPECT_EQ(ErrorNumberOfState(S::kOffline), err::kDeviceFault);
+  EXPECT_EQ(ErrorNumberOfState(S::kError), err::kDeviceFault);
+}
+
+TEST(CommandWordTest, FindsWhatTheShellRuns) {
+  EXPECT_EQ(CommandWord("lp -d QUEUE -o raw"), "lp");
+  EXPECT_EQ(CommandWord("  cat>out"), "cat");
+  EXPECT_EQ(CommandWord("LANG=C PRINTER=x lpr"), "lpr");
+  EXPECT_EQ(CommandWord("'/usr/bin/lp' -o raw"), "/usr/bin/lp");
+  EXPECT_EQ(CommandWord("(cat; echo) > x"), "(");
+  EXPECT_EQ(CommandWord("   "), "");
+  EXPECT_EQ(CommandWord("A=1"), "");
+}
+
+class PrinterChannelTest : public ::testing::Test {
+ protected:
+  PrinterChannelTest() {
+    dir_ = fs::temp_directory_path() /
+           ("ddz-printer-" + std::to_string(std::random_device()()));
+    fs::create_directories(dir_);
+  }
+  ~PrinterChannelTest() override {
+    std::error_code ec;
+    fs::permissions(dir_ / "locked", fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+  }
+  std::string Read(const fs::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+  }
+  static std::string AllBytes() {
+    std::string bytes;
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    return bytes + "\r\n\033E";
+  }
+  fs::path dir_;
+};
+
+TEST_F(PrinterChannelTest, AFileIsAppendedToJobByJob) {
+  const fs::path file = dir_ / "printout.prn";
+  PathPrinter printer(file);
+  EXPECT_TRUE(printer.Ready());
+  EXPECT_FALSE(fs::exists(file)) << "the check creates nothing";
+  printer.Write(AllBytes());
+  printer.Write("");
+  printer.EndJob();
+  printer.EndJob();  // no job: nothing happens
+  printer.Write("second");
+  printer.EndJob();
+  EXPECT_EQ(Read(file), AllBytes() + "second");
+  EXPECT_TRUE(printer.Ready());
+}
+
+TEST_F(PrinterChannelTest, DestinationsThatCannotBeOpenedAreNotReady) {
+  const fs::path destinations[] = {
+      dir_ / "missing" / "printout.prn",  // no such directory
+      dir_,                               // a directory
+      "/dev/ddz-no-such-printer",         // a device that is not there
+  };
+  for (const fs::path& path : destinations) {
+    PathPrinter printer(path);
+    EXPECT_FALSE(printer.Ready()) << path;
+    EXPECT_EQ(ErrorNumberOf([&] { printer.Write("x"); }), err::kDeviceFault)
+        << path;
+  }
+  EXPECT_FALSE(fs::exists("/dev/ddz-no-such-printer"));
+  if (::geteuid() != 0) {  // root writes everywhere
+    fs::create_directory(dir_ / "locked");
+    fs::permissions(dir_ / "locked",
+                    fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(PathPrinter(dir_ / "locked" / "x.prn").Ready());
+  }
+}
+
+TEST_F(PrinterChannelTest, ADeviceWithoutStatusIsReadyWhenItOpens) {
+  PathPrinter printer("/dev/null");
+  EXPECT_TRUE(printer.Ready());
+  printer.Write("bytes");
+  printer.EndJob();
+}
+
+TEST_F(PrinterChannelTest,
+       AFifoWithoutReaderIsNotReadyAndOneThatStallsTimesOut) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  PathPrinter printer(fifo, milliseconds(200));
+  EXPECT_FALSE(printer.Ready());
+  const int reader =
+      ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // never reads
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(printer.Ready());
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorNumberOf([&] { printer.Write(std::string(1 << 20, 'x')); }),
+            err::kDeviceTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  ::close(reader);
+}
+
+TEST_F(PrinterChannelTest, APipeDeliversTheJobToItsCommand) {
+  const fs::path out = dir_ / "out";
+  PipePrinter printer("cat >> '" + out.string() + "'");
+  EXPECT_TRUE(printer.Ready());
+  printer.Write(AllBytes());
+  printer.Write(std::string(200000, 'y'));  // more than a pipe holds
+  printer.EndJob();
+  EXPECT_EQ(Read(out), AllBytes() + std::string(200000, 'y'));
+  printer.Write("next job");
+  printer.EndJob();
+  EXPECT_EQ(Read(out).substr(AllBytes().size() + 200000), "next job");
+}
+
+TEST_F(PrinterChannelTest, PipeReadinessLooksForTheShellAndTheCommand) {
+  EXPECT_TRUE(PipePrinter("lp-is-not-needed=1 cat").Ready());
+  EXPECT_TRUE(PipePrinter("/bin/cat > /dev/null").Ready());
+  EXPECT_TRUE(PipePrinter("exec cat").Ready());
+  EXPECT_FALSE(PipePrinter("ddz-no-such-command -o raw").Ready());
+  EXPECT_FALSE(PipePrinter("/nonexistent/lp").Ready());
+  EXPECT_FALSE(PipePrinter("").Ready());
+}
+
+TEST_F(PrinterChannelTest, ACommandThatFailsOrDiesIsADeviceFault) {
+  PipePrinter failing("exit 3", milliseconds(5000));
+  failing.Write("x");
+  EXPECT_EQ(ErrorNumberOf([&] { failing.EndJob(); }), err::kDeviceFault);
+
+  PipePrinter dying("true", milliseconds(5000));
+  EXPECT_EQ(ErrorNumberOf([&] {
+              for (int i = 0; i < 64; ++i)
+                dying.Write(std::string(1 << 16, 'x'));
+            }),
+            err::kDeviceFault);
+  dying.EndJob();  // the failed job was closed already
+}
+
+TEST_F(PrinterChannelTest, ACommandThatReadsNothingTimesOutQuickly) {
+  PipePrinter printer("sleep 2", milliseconds(200));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ErrorNumberOf([&] { printer.Write(std::string(1 << 20, 'x')); }),
+            err::kDeviceTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(PrinterChannelTest, TheSettingChoosesTheDestination) {
+  auto standard = OpenPrinter("", dir_);
+  standard->Write("a");
+  standard->EndJob();
+  EXPECT_EQ(Read(dir_ / "LPT1.PRN"), "a");
+
+  auto relative = OpenPrinter("sub.prn", dir_);
+  relative->Write("b");
+  relative->EndJob();
+  EXPECT_EQ(Read(dir_ / "sub.prn"), "b");
+
+  auto pipe = OpenPrinter("|cat > '" + (dir_ / "piped").string() + "'", dir_);
+  EXPECT_NE(dynamic_cast<PipePrinter*>(pipe.get()), nullptr);
+  pipe->Write("c");
+  pipe->EndJob();
+  EXPECT_EQ(Read(dir_ / "piped"), "c");
+}
+
+}  // namespace
+}  // namespace ddz
