@@ -1,5 +1,7 @@
 #include "os/dos_names.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -76,10 +78,12 @@ TEST_F(DosNamesTest, NamesAsDosShowsThemAndTheyOpenTheirFile) {
       EXPECT_EQ(s().machine.files().ReadAll(Utf8ToCp437(dos)), host) << dos;
       // Without a case twin, the host name in any case opens it too.
       const std::string upper = ToUpperAZ(host);
-      if (std::count_if(c.hosts.begin(), c.hosts.end(), [&](const std::string& h) {
-            return ToUpperAZ(h) == upper;
-          }) == 1) {
-        EXPECT_EQ(s().machine.files().ReadAll(ToUpperAZ(Utf8ToCp437(host))), host)
+      if (std::count_if(c.hosts.begin(), c.hosts.end(),
+                        [&](const std::string& h) {
+                          return ToUpperAZ(h) == upper;
+                        }) == 1) {
+        EXPECT_EQ(s().machine.files().ReadAll(ToUpperAZ(Utf8ToCp437(host))),
+                  host)
             << "by host name " << host;
       }
     }
@@ -88,7 +92,8 @@ TEST_F(DosNamesTest, NamesAsDosShowsThemAndTheyOpenTheirFile) {
 
 TEST_F(DosNamesTest, ManyAliasesStayUniqueAndWithinEightCharacters) {
   std::vector<std::string> hosts;
-  for (int i = 0; i < 12; ++i) hosts.push_back("Protokoll " + std::to_string(100 + i) + ".log");
+  for (int i = 0; i < 12; ++i)
+    hosts.push_back("Protokoll " + std::to_string(100 + i) + ".log");
   Create(hosts);
   const auto names = Names();
   EXPECT_EQ(names.at("Protokoll 100.log"), "PROTOK~1.LOG");
@@ -108,12 +113,25 @@ TEST_F(DosNamesTest, HiddenEntriesAreNotListedAndAMissingDirectoryIsEmpty) {
   EXPECT_TRUE(ListDosDirectory(work_dir_ / "missing").empty());
 }
 
+TEST_F(DosNamesTest, PipesAndDanglingLinksAreNotListed) {
+  Create({"file"});
+  ASSERT_EQ(::mkfifo((work_dir_ / "pipe").c_str(), 0600), 0);
+  fs::create_symlink(work_dir_ / "nowhere", work_dir_ / "dangling");
+  fs::create_directory_symlink(work_dir_, work_dir_ / "linked");
+  std::vector<std::string> names;
+  for (const DosDirEntry& entry : ListDosDirectory(work_dir_))
+    names.push_back(entry.dos_name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"FILE", "LINKED"}));
+}
+
 TEST(IsValidDosNameTest, EightDotThree) {
-  for (const char* name : {"A", "ABCDEFGH", "ABCDEFGH.IJK", "A.B", "A-B_C.X!", "~1"}) {
+  for (const char* name :
+       {"A", "ABCDEFGH", "ABCDEFGH.IJK", "A.B", "A-B_C.X!", "~1"}) {
     EXPECT_TRUE(IsValidDosName(name)) << name;
   }
-  for (const char* name : {"", "ABCDEFGHI", "A.BCDE", "A.", ".A", "a.txt", "A B",
-                           "A.B.C", "A+B", "A[1]"}) {
+  for (const char* name : {"", "ABCDEFGHI", "A.BCDE", "A.", ".A", "a.txt",
+                           "A B", "A.B.C", "A+B", "A[1]"}) {
     EXPECT_FALSE(IsValidDosName(name)) << name;
   }
 }

@@ -66,6 +66,7 @@ struct TypingCase {
 };
 
 TEST_F(FieldEditorTest, KeySequencesGiveTextAndCursor) {
+  // clang-format off
   const std::vector<TypingCase> cases = {
       {"trailing blanks of the initial text are removed", "A", 10, "ABC   ",
        "", {}, "ABC", 13, 0},
@@ -116,6 +117,7 @@ TEST_F(FieldEditorTest, KeySequencesGiveTextAndCursor) {
       {"an unknown type refuses everything", "X", 10, "", "", {"1", "a"}, "",
        10, 2},
   };
+  // clang-format on
   for (const TypingCase& c : cases) {
     SCOPED_TRACE(c.what);
     backend_.beeps = 0;
@@ -140,6 +142,7 @@ struct ExitCase {
 };
 
 TEST_F(FieldEditorTest, ExitKeysSetExitKeyResultAndColours) {
+  // clang-format off
   const std::vector<ExitCase> cases = {
       {"ESC", "ESC", false},         {"F5", "F5", false},
       {"F10", "F10", false},         {"CR", "preset", true},
@@ -147,10 +150,12 @@ TEST_F(FieldEditorTest, ExitKeysSetExitKeyResultAndColours) {
       {"CTRL+HOME", "DOWN", true},   {"CTRL+END", "DOWN", true},
       {"UP", key::kUp, true},        {"PGUP", key::kUp, true},
   };
+  // clang-format on
   for (const ExitCase& c : cases) {
     SCOPED_TRACE(c.key);
     exit_key_ = "preset";
-    s().PrintAt(kRow, kCol + 6, "xx");  // within the field: blanked at the start
+    s().PrintAt(kRow, kCol + 6,
+                "xx");  // within the field: blanked at the start
     Script({"END", "BKSPACE", "Z", c.key});
     Edit("A", 6, "ABC");
     EXPECT_EQ(result_, "ABZ");  // the edited text, also after Esc
@@ -212,6 +217,7 @@ struct PlaceCase {
 };
 
 TEST_F(FieldEditorTest, RowColumnAndLengthAreNormalised) {
+  // clang-format off
   const std::vector<PlaceCase> cases = {
       {"as given", 5, 10, 20, "A", 1, 1, 5, 10, 20, 5, 10},
       {"length 0 is 80 columns from column 1", 5, 10, 0, "A", 1, 1, 5, 1, 80,
@@ -231,6 +237,7 @@ TEST_F(FieldEditorTest, RowColumnAndLengthAreNormalised) {
       {"at the cursor a field passing column 80 starts at column 1", 5, 0, 20,
        "A", 12, 70, 5, 0, 20, 12, 1},
   };
+  // clang-format on
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.what);
     s().Color(7, 0);
@@ -249,7 +256,8 @@ TEST_F(FieldEditorTest, RowColumnAndLengthAreNormalised) {
       EXPECT_TRUE(ColoursAre(c.field_row, c.field_col - 1, 1, 7, 0));
     }
     if (c.field_col + c.want_length <= 80) {
-      EXPECT_TRUE(ColoursAre(c.field_row, c.field_col + c.want_length, 1, 7, 0));
+      EXPECT_TRUE(
+          ColoursAre(c.field_row, c.field_col + c.want_length, 1, 7, 0));
     }
     EXPECT_TRUE(ColoursAre(c.field_row + 1, 1, 1, 7, 0));
   }

@@ -58,7 +58,8 @@ TEST_F(FileFinderTest, RootOfTheWorkingDriveHasNoDotDot) {
   Found found = Find("");
   EXPECT_EQ(path_, "");
   EXPECT_EQ(extension_, "*");
-  EXPECT_EQ(Sorted(found.files), Sorted({"A.DAT", "B.TXT", "NOEXT", "LANGED~1.DAT"}));
+  EXPECT_EQ(Sorted(found.files),
+            Sorted({"A.DAT", "B.TXT", "NOEXT", "LANGED~1.DAT"}));
   EXPECT_EQ(found.dirs, Names({"SUB"}));
   EXPECT_EQ(files_[5], "old");  // beyond the count: left as it was
   EXPECT_EQ(dirs_[2], "old");
@@ -79,7 +80,8 @@ TEST_F(FileFinderTest, ExtensionSelectsFilesWithoutRegardToCase) {
   fs::create_directory(work_dir_ / "x.dat");  // a directory, not a file
   for (std::string ext : {"DAT", "dat", "D?T", "DA*"}) {
     SCOPED_TRACE(ext);
-    EXPECT_EQ(Sorted(Find("", ext).files), Names({"A.DAT", "B.DAT", "C~1.DAT"}));
+    EXPECT_EQ(Sorted(Find("", ext).files),
+              Names({"A.DAT", "B.DAT", "C~1.DAT"}));
     EXPECT_EQ(extension_, ext);
   }
   EXPECT_EQ(Find("", "TXT").files, Names({"D.TXT"}));
@@ -137,8 +139,8 @@ TEST_F(FileFinderTest, DrivesAAndB) {
 
 TEST_F(FileFinderTest, MissingDirectoryGivesEmptyLists) {
   fs::remove_all(drive_b_);
-  for (std::string path : {"B:", "B:\\", "NOSUCH", "C:\\NOSUCH\\DEEPER", "Q:\\",
-                           "A:\\KEIN"}) {
+  for (std::string path :
+       {"B:", "B:\\", "NOSUCH", "C:\\NOSUCH\\DEEPER", "Q:\\", "A:\\KEIN"}) {
     SCOPED_TRACE(path);
     Found found = Find(path);
     EXPECT_EQ(file_count_, 0);
@@ -175,9 +177,8 @@ TEST_F(FileFinderTest, OneNameMoreThanTheListHoldsIsError9) {
     std::vector<std::string> files(file_room + 1), dirs(dir_room + 1);
     int file_count = 0, dir_count = 0;
     std::string ext = "DAT";
-    return ErrorNumberOf([&] {
-      FindFiles(s(), path, ext, files, file_count, dirs, dir_count);
-    });
+    return ErrorNumberOf(
+        [&] { FindFiles(s(), path, ext, files, file_count, dirs, dir_count); });
   };
   EXPECT_EQ(find("", 3, 1), 0);
   EXPECT_EQ(find("", 2, 1), err::kSubscriptOutOfRange);

@@ -15,7 +15,8 @@ class KeyBarTest : public ScreenTest {
  protected:
   void FillScreen() {
     s().Color(2, 4);
-    for (int row = 1; row <= 25; ++row) s().PrintAt(row, 1, std::string(80, 'x'));
+    for (int row = 1; row <= 25; ++row)
+      s().PrintAt(row, 1, std::string(80, 'x'));
   }
 };
 
@@ -35,6 +36,7 @@ struct HintCase {
 constexpr Colours kBarKey{7, 1}, kBarText{15, 1}, kMonoKey{7, 0},
     kMonoText{15, 0}, kListKey{12, 3}, kListText{15, 3}, kListMono{15, 0};
 
+// clang-format off
 std::vector<HintCase> Hints() {
   return {
       {"SuchAend", 21, 4, "<DOWN>", " Vorwärts", kBarKey, kBarText, kMonoKey, kMonoText},
@@ -54,7 +56,7 @@ std::vector<HintCase> Hints() {
       {"SuchListe", 20, 4, "<  F2  >", "  Liste Drucken  ", kListKey, kListText, kListMono, kListMono},
   };
 }
-
+// clang-format on
 
 TEST_F(KeyBarTest, HintsInBothSchemes) {
   for (bool mono : {false, true}) {
@@ -65,7 +67,8 @@ TEST_F(KeyBarTest, HintsInBothSchemes) {
       ShowKeyBar(s(), Utf8ToCp437(h.context));
       const Colours key = mono ? h.key_mono : h.key_colour;
       const Colours text = mono ? h.text_mono : h.text_colour;
-      const int caption_length = static_cast<int>(Utf8ToCp437(h.caption).size());
+      const int caption_length =
+          static_cast<int>(Utf8ToCp437(h.caption).size());
       const int text_length = static_cast<int>(Utf8ToCp437(h.text).size());
       EXPECT_EQ(Text(h.row, h.col, caption_length), h.caption);
       EXPECT_TRUE(ColoursAre(h.row, h.col, caption_length, key.fg, key.bg));
@@ -118,7 +121,8 @@ TEST_F(KeyBarTest, MonochromeTitle) {
   UseMonochrome();
   ShowKeyBar(s(), "Suchen");
   EXPECT_EQ(Fg(21, 32), 0);
-  EXPECT_NE(Bg(21, 32), 0);  // black on bright white (as bright as a background gets)
+  EXPECT_NE(Bg(21, 32),
+            0);  // black on bright white (as bright as a background gets)
   ShowKeyBar(s(), "AusListe");
   EXPECT_EQ(screen().Foreground(), 15);
   EXPECT_EQ(screen().Background(), 0);
@@ -135,10 +139,12 @@ TEST_F(KeyBarTest, UnknownContextDrawsNothing) {
     SCOPED_TRACE(context);
     FillScreen();
     s().Locate(3, 4);
-    const std::vector<Cell> before(screen().Cells().begin(), screen().Cells().end());
+    const std::vector<Cell> before(screen().Cells().begin(),
+                                   screen().Cells().end());
     // The UTF-8 spelling of Ändern is not the program's CP437 one.
     ShowKeyBar(s(), context);
-    const std::vector<Cell> after(screen().Cells().begin(), screen().Cells().end());
+    const std::vector<Cell> after(screen().Cells().begin(),
+                                  screen().Cells().end());
     EXPECT_TRUE(before == after);
     EXPECT_EQ(screen().Foreground(), 2);
     EXPECT_EQ(screen().Background(), 4);
