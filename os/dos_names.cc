@@ -26,15 +26,24 @@ bool IsDosNameChar(unsigned char c) {
 // letters that have a capital in the code page (ä ö ü é å ç æ ñ).
 char DosUpper(char c) {
   switch (static_cast<unsigned char>(c)) {
-    case 0x84: return static_cast<char>(0x8E);  // ä Ä
-    case 0x94: return static_cast<char>(0x99);  // ö Ö
-    case 0x81: return static_cast<char>(0x9A);  // ü Ü
-    case 0x82: return static_cast<char>(0x90);  // é É
-    case 0x86: return static_cast<char>(0x8F);  // å Å
-    case 0x87: return static_cast<char>(0x80);  // ç Ç
-    case 0x91: return static_cast<char>(0x92);  // æ Æ
-    case 0xA4: return static_cast<char>(0xA5);  // ñ Ñ
-    default: return ToUpperAZ(c);
+    case 0x84:
+      return static_cast<char>(0x8E);  // ä Ä
+    case 0x94:
+      return static_cast<char>(0x99);  // ö Ö
+    case 0x81:
+      return static_cast<char>(0x9A);  // ü Ü
+    case 0x82:
+      return static_cast<char>(0x90);  // é É
+    case 0x86:
+      return static_cast<char>(0x8F);  // å Å
+    case 0x87:
+      return static_cast<char>(0x80);  // ç Ç
+    case 0x91:
+      return static_cast<char>(0x92);  // æ Æ
+    case 0xA4:
+      return static_cast<char>(0xA5);  // ñ Ñ
+    default:
+      return ToUpperAZ(c);
   }
 }
 
@@ -82,9 +91,9 @@ std::string AliasChars(std::string_view utf8) {
 std::string MakeAlias(const std::string& host, std::set<std::string>& taken) {
   const auto dot = host.rfind('.');
   std::string base = AliasChars(host.substr(0, dot));
-  const std::string ext =
-      dot == std::string::npos ? std::string{}
-                               : AliasChars(host.substr(dot + 1)).substr(0, 3);
+  const std::string ext = dot == std::string::npos
+                              ? std::string{}
+                              : AliasChars(host.substr(dot + 1)).substr(0, 3);
   if (base.empty()) base = "_";
   for (int n = 1;; ++n) {
     const std::string tail = "~" + std::to_string(n);
@@ -151,6 +160,9 @@ std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir) {
     entry.host_path = it->path();
     std::error_code stat_ec;
     entry.is_directory = it->is_directory(stat_ec);
+    // DOS knows only files and directories: pipes, sockets, devices and
+    // dangling links are left out (reading a pipe would block the program).
+    if (!entry.is_directory && !it->is_regular_file(stat_ec)) continue;
     if (!entry.is_directory) {
       entry.size = it->file_size(stat_ec);
       if (stat_ec) entry.size = 0;
@@ -190,17 +202,20 @@ std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir) {
   }
   for (const Candidate& candidate : candidates) {
     DosDirEntry& entry = entries[candidate.index];
-    if (entry.dos_name.empty()) entry.dos_name = MakeAlias(candidate.host, taken);
+    if (entry.dos_name.empty())
+      entry.dos_name = MakeAlias(candidate.host, taken);
   }
   return entries;
 }
 
-std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name) {
+std::optional<fs::path> FindDosEntry(const fs::path& dir,
+                                     std::string_view name) {
   std::optional<fs::path> by_host;
   for (const DosDirEntry& entry : ListDosDirectory(dir)) {
     if (EqualsIgnoringCase(entry.dos_name, name)) return entry.host_path;
-    if (!by_host && EqualsIgnoringCase(
-                        Utf8ToCp437(entry.host_path.filename().string()), name)) {
+    if (!by_host &&
+        EqualsIgnoringCase(Utf8ToCp437(entry.host_path.filename().string()),
+                           name)) {
       by_host = entry.host_path;
     }
   }

@@ -43,9 +43,10 @@ struct DosDirEntry {
 bool IsValidDosName(std::string_view name);
 
 // The entries of a host directory in the order the file system gives them,
-// hidden entries (leading dot) left out. A host name that is a valid 8.3
-// name once in capitals is shown in capitals (with the umlauts CP437 has
-// capitals for: "müll.txt" is MÜLL.TXT); every other name, and a name that
+// hidden entries (leading dot) and what is neither a file nor a
+// directory (pipes, sockets, dangling links) left out. A host name that is a
+// valid 8.3 name once in capitals is shown in capitals (with the umlauts CP437
+// has capitals for: "müll.txt" is MÜLL.TXT); every other name, and a name that
 // another entry already has in capitals, gets a short alias the way DOS
 // shows long names: up to six characters of the name without blanks and
 // full stops, "~" and a number that keeps it unique, and up to three

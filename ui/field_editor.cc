@@ -128,7 +128,13 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
   if (column < 0 || column + max_length > 80) column = 1;
   if (column != 0) s.Locate(row == 0 ? s.screen.CursorRow() : row, column);
   const int field_row = s.screen.CursorRow();
-  const int field_col = s.screen.CursorCol();
+  int field_col = s.screen.CursorCol();
+  // A field at the cursor column must not run past column 80 either (it
+  // would wrap onto the next row): it starts at column 1 like any other.
+  if (field_col + max_length > 80) {
+    field_col = 1;
+    s.Locate(field_row, field_col);
+  }
 
   const std::bitset<256> allowed = AllowedCharacters(type, excluded);
   std::string text = WithoutTrailingBlanks(initial);
