@@ -65,9 +65,21 @@ fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
   return work_dir;  // C: stands in the working directory
 }
 
-fs::path Descend(const fs::path& dir, const std::string& part) {
+// The root a path may not leave: the root directory of its drive.
+fs::path DriveRoot(const DosPath& path, const DriveMap& drives) {
+  return drives.Root(path.drive.value_or('C')).value_or(fs::path("/"));
+}
+
+fs::path Descend(const fs::path& dir, const std::string& part, const fs::path& root) {
   if (part == ".") return dir;
-  if (part == "..") return dir.parent_path();
+  if (part == "..") {
+    // As on DOS, there is nothing above a drive's root directory.
+    std::error_code ec;
+    if (fs::equivalent(dir, root, ec) || dir == root) {
+      throw RuntimeError(err::kPathNotFound, dir.string());
+    }
+    return dir.parent_path();
+  }
   if (auto found = FindDosEntry(dir, part)) return *found;
   return dir / fs::path(Cp437ToUtf8(part));
 }
@@ -97,7 +109,8 @@ fs::path DosFiles::Resolve(std::string_view dos_name) const {
   DosPath path = ParseDosPath(dos_name);
   if (path.parts.empty()) throw RuntimeError(err::kBadFileName, std::string(dos_name));
   fs::path dir = StartDirectory(path, work_dir_, drives_);
-  for (const std::string& part : path.parts) dir = Descend(dir, part);
+  const fs::path root = DriveRoot(path, drives_);
+  for (const std::string& part : path.parts) dir = Descend(dir, part, root);
   return dir;
 }
 
@@ -114,7 +127,12 @@ std::optional<fs::path> DosFiles::ResolveDirectory(std::string_view dos_path) co
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
-  for (const std::string& part : path.parts) dir = Descend(*dir, part);
+  try {
+    const fs::path root = DriveRoot(path, drives_);
+    for (const std::string& part : path.parts) dir = Descend(*dir, part, root);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
   std::error_code ec;
   if (!fs::is_directory(*dir, ec)) return std::nullopt;
   return dir;

@@ -114,6 +114,11 @@ TEST_F(DosFilesTest, DrivePathsGoThroughTheDriveMap) {
   EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll("Q:X"); }), 71);
   EXPECT_EQ(files().ResolveDirectory("A:"), drive_a_);
   EXPECT_FALSE(files().ResolveDirectory("A:\\NOPE").has_value());
+  // Nothing lies above a drive's root.
+  EXPECT_FALSE(files().ResolveDirectory("A:\\..").has_value());
+  EXPECT_EQ(ErrorNumberOf([&] { files().Resolve("A:\\..\\work\\X"); }), 76);
+  EXPECT_EQ(ErrorNumberOf([&] { files().Resolve("..\\X"); }), 76);
+  EXPECT_EQ(files().ResolveDirectory("C:\\SUB\\.."), work_dir_);
 }
 
 TEST_F(DosFilesTest, FailuresAreNumberedRunTimeErrors) {
