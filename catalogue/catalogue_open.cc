@@ -1,0 +1,30 @@
+#include "catalogue/catalogue_open.h"
+
+#include "ui/key_bar.h"
+#include "ui/screen_primitives.h"
+
+namespace ddz {
+
+void ReportMissingCatalogue(Session& s, CatalogueFile& file, bool with_box) {
+  if (with_box) {
+    s.Color(s.pal.bright_white, s.pal.white);
+    OpenBox(s, 10, 15, 65, 17);
+  }
+  s.Color(s.pal.black, s.pal.white);
+  s.PrintAt(16, 14, std::string(50, ' '));
+  s.PrintAt(16, 14, "Datei nicht gefunden..." + file.name());
+  Delay(s, 2);
+  file.CloseAndDelete();
+}
+
+std::optional<CatalogueFile> OpenCatalogueForReading(Session& s, const std::string& name,
+                                                     bool with_box) {
+  CatalogueFile file(s.machine.files(), name);
+  if (file.RecordCount() < 1) {
+    ReportMissingCatalogue(s, file, with_box);
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace ddz

@@ -1,0 +1,25 @@
+// Opening a label catalogue for the screens that only read it.
+#ifndef DDZ_CATALOGUE_CATALOGUE_OPEN_H_
+#define DDZ_CATALOGUE_CATALOGUE_OPEN_H_
+
+#include <optional>
+#include <string>
+
+#include "catalogue/catalogue_file.h"
+#include "ui/session.h"
+
+namespace ddz {
+
+// Opens the catalogue name. One without a whole record counts as missing:
+// "Datei nicht gefunden..." and the name are shown at row 16, column 14
+// (in a box first when with_box is set) for 2 seconds, the file is closed
+// and deleted, and nothing is returned.
+std::optional<CatalogueFile> OpenCatalogueForReading(Session& s, const std::string& name,
+                                                     bool with_box);
+
+// The note for a catalogue without a whole record, and its removal.
+void ReportMissingCatalogue(Session& s, CatalogueFile& file, bool with_box);
+
+}  // namespace ddz
+
+#endif  // DDZ_CATALOGUE_CATALOGUE_OPEN_H_
