@@ -3,13 +3,55 @@
 #define DDZ_TESTS_CATALOGUE_TEST_UTIL_H_
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalogue/label_record.h"
 #include "os/cp437.h"
+#include "support/screen_test.h"
 
 namespace ddz::testing_catalogue {
+
+// A fake clock that keeps a copy of the screen at every pause, so that a
+// test can read the short notes that are blanked after their pause.
+class PauseRecordingClock : public FakeClock {
+ public:
+  struct Pause {
+    double seconds;
+    CellScreen screen;
+    std::string Text(int row, int col, int length) const {
+      return Cp437ToUtf8(screen.TextAt(row, col, length));
+    }
+  };
+  void Sleep(double seconds) override {
+    if (screen != nullptr) pauses.push_back({seconds, *screen});
+    FakeClock::Sleep(seconds);
+  }
+  const CellScreen* screen = nullptr;
+  std::vector<Pause> pauses;
+};
+
+// The screen fixture with a machine on the pause-recording clock.
+class CatalogueScreenTest : public ScreenTest {
+ protected:
+  CatalogueScreenTest() {
+    DriveMap drives;
+    drives.Map('A', drive_a_);
+    drives.Map('B', drive_b_);
+    drives.Map('C', work_dir_);
+    session_.reset();
+    machine_ = std::make_unique<Machine>(backend_, pause_clock_, DosFiles(work_dir_, drives),
+                                         printer_);
+    session_ = std::make_unique<Session>(*machine_);
+    session_->DetectDisplayMode();
+    pause_clock_.screen = &machine_->screen();
+  }
+  const std::vector<PauseRecordingClock::Pause>& pauses() const { return pause_clock_.pauses; }
+
+  PauseRecordingClock pause_clock_;
+};
 
 // The 187 bytes of a record whose fields 1, 2, ... hold the UTF-8 values.
 inline std::string Record(std::initializer_list<std::string_view> fields) {

@@ -1,0 +1,221 @@
+#include "catalogue/select_catalogue.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/pull_down.h"
+#include "os/cp437.h"
+#include "os/runtime_error.h"
+#include "ui/file_finder.h"
+#include "ui/input.h"
+#include "ui/key_bar.h"
+#include "ui/line_input.h"
+#include "ui/screen_primitives.h"
+
+namespace ddz {
+namespace {
+
+// Names shown at once: rows 6 to 20 of the list window.
+constexpr int kPageSize = 15;
+constexpr int kListRow = 6;
+constexpr int kListColumn = 16;
+constexpr int kNameWidth = 14;
+constexpr int kMaxBaseName = 8;
+
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+std::string WithoutTrailingBlanks(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
+}
+
+// Every matching file of the working directory (entries from 1). The lists
+// start with room for 19 names and grow whenever the finder runs out of
+// room, so that a directory with many catalogues is listed whole.
+std::vector<std::string> CollectNames(Session& s, std::string_view extension) {
+  std::size_t room = 20;
+  std::size_t dir_room = 121;
+  for (;;) {
+    std::vector<std::string> names(room);
+    std::vector<std::string> dirs(dir_room);
+    int count = 0;
+    int dir_count = 0;
+    std::string path;
+    std::string ext(extension);
+    try {
+      FindFiles(s, path, ext, names, count, dirs, dir_count);
+    } catch (const RuntimeError& error) {
+      if (error.number() != err::kSubscriptOutOfRange) throw;
+      room *= 2;
+      dir_room *= 2;
+      continue;
+    }
+    names.resize(static_cast<std::size_t>(count) + 1);
+    for (std::size_t i = 1; i < names.size(); ++i) {
+      if (names[i].find('.') != std::string::npos && names[i].size() < kNameWidth) {
+        names[i].resize(kNameWidth, ' ');
+      }
+    }
+    return names;
+  }
+}
+
+void HideCursor(Session& s) {
+  s.Locate(1, 1);
+  s.screen.ShowCursor(false);
+  s.screen.SetCursorShape(6, 7);
+}
+
+void DrawListWindow(Session& s, std::string_view extension, int offer_new, int count) {
+  s.Color(s.pal.red, s.pal.white);
+  OpenWindow(s, 10, 4, 62, 22);
+  s.Color(s.pal.black, s.pal.white);
+  s.PrintAt(4, 23, extension == "ETT" ? "  Auswahl Etiketten-Verw.  " : "  Auswahl Katalog-Datei  ");
+  s.PrintAt(21, 13, "   <ESC> Abbruch");
+  if (offer_new == 1) {
+    s.Print(std::string(35 - s.screen.CursorCol(), ' '));
+    s.Print("<F10> Neue Datei anlegen");
+  }
+  if (count > kPageSize) s.PrintAt(22, 36, " <PgDn> <PgUp> mehr ");
+}
+
+// The names of one page, entries from 1 as PullDown takes them.
+std::vector<std::string> PageOf(const std::vector<std::string>& names, int first) {
+  std::vector<std::string> page(kPageSize + 1);
+  for (int i = 1; i <= kPageSize; ++i) {
+    const std::size_t index = static_cast<std::size_t>(first + i - 1);
+    if (index < names.size()) page[static_cast<std::size_t>(i)] = names[index];
+  }
+  return page;
+}
+
+enum class Choice { kName, kCancel, kNew };
+
+// The list: returns the choice and, for kName, the chosen name.
+Choice ChooseFromList(Session& s, const std::vector<std::string>& names, std::string& chosen) {
+  const int count = static_cast<int>(names.size()) - 1;
+  int first = 1;  // the name on the top row of the page
+  bool redraw = false;
+  for (;;) {
+    const int visible = std::clamp(count - first + 1, 0, kPageSize);
+    std::vector<std::string> page = PageOf(names, first);
+    if (redraw) {
+      s.Color(s.pal.black, s.pal.white);
+      for (int row = kListRow; row < kListRow + kPageSize; ++row) {
+        s.PrintAt(row, kListColumn, std::string(kNameWidth, ' '));
+      }
+      redraw = false;
+    }
+    int column = kListColumn;
+    int row = kListRow;
+    int index = 1;
+    std::string k;
+    PullDown(s, visible, page, column, k, row, s.pal.black, s.pal.white, s.pal.bright_white,
+             s.pal.blue, index, 1);
+    const bool left_click = k == "MausL";
+    if (visible > 0 && (k == key::kEnter || (left_click && row < visible + kListRow &&
+                                             column >= 16 && column <= 27))) {
+      chosen = WithoutTrailingBlanks(page[static_cast<std::size_t>(index)]);
+      return Choice::kName;
+    }
+    if (k == key::kEsc || (left_click && row == 21 && column >= 17 && column <= 21)) {
+      return Choice::kCancel;
+    }
+    if (k == key::F(10) || (left_click && row == 21 && column >= 35 && column <= 40)) {
+      return Choice::kNew;
+    }
+    if (k == key::kPgDn && first + kPageSize <= count) {
+      first += kPageSize;
+      redraw = true;
+    } else if (k == key::kPgUp && first > 1) {
+      first = std::max(1, first - kPageSize);
+      redraw = true;
+    }
+  }
+}
+
+void ShowNote(Session& s, std::string_view note) {
+  s.PrintAt(16, 15, std::string(50, ' '));
+  s.PrintAt(16, 15, note);
+  Delay(s, 2);
+}
+
+// The warning for a new name that is already listed; false when the user
+// cancels with ESC.
+bool AcceptExisting(Session& s, const std::string& upper_name) {
+  s.Color(s.pal.yellow, s.pal.red);
+  OpenWindow(s, 15, 9, 65, 15);
+  s.Color(s.pal.alert, s.pal.red);
+  s.PrintAt(9, 35, "  ACHTUNG  ");
+  s.Color(s.pal.bright_white, s.pal.red);
+  s.PrintAt(10, 20, "Die Datei  < " + upper_name + " >  ist bereits ");
+  s.PrintAt(11, 20, "               existent ");
+  s.PrintAt(14, 17, "Abbruch mit < ESC >  //  Weiter mit einer Taste");
+  std::string k;
+  WaitKey(s, k);
+  return k != key::kEsc;
+}
+
+// The new-file dialogue; false when the user cancels at the warning.
+bool AskNewName(Session& s, const std::vector<std::string>& names, std::string_view extension,
+                std::string& file_name) {
+  for (;;) {
+    s.Color(s.pal.bright_white, s.pal.white);
+    OpenBox(s, 10, 15, 65, 17);
+    s.Color(s.pal.black, s.pal.white);
+    s.PrintAt(16, 15, "Bitte Dateinamen eingeben :  ");
+    const std::string input = LineInput(s);
+    if (input.empty()) {
+      file_name.clear();
+      return true;
+    }
+    if (input.find_first_of(". ,") != std::string::npos) {
+      ShowNote(s, "Ungültige Eingabe !!"_cp);
+      continue;
+    }
+    if (input.size() > kMaxBaseName) {
+      ShowNote(s, "Dateiname zu lang. Bitte neue Eingabe.");
+      continue;
+    }
+    const std::string name = input + "." + std::string(extension);
+    const std::string upper = ToUpperAZ(name);
+    const bool listed = std::any_of(names.begin() + 1, names.end(), [&](const std::string& n) {
+      return Trimmed(n) == upper;
+    });
+    if (listed && !AcceptExisting(s, upper)) return false;
+    file_name = WithoutTrailingBlanks(name);
+    return true;
+  }
+}
+
+}  // namespace
+
+void SelectCatalogueFile(Session& s, std::string& file_name, std::string_view extension,
+                         int offer_new) {
+  s.Color(s.pal.yellow, s.pal.red);
+  OpenWindow(s, 22, 10, 55, 12);
+  s.Color(s.pal.bright_white, s.pal.red);
+  s.PrintAt(11, 25, "Bitte warten, ich lade !!!");
+  HideCursor(s);
+
+  const std::vector<std::string> names = CollectNames(s, extension);
+  const int count = static_cast<int>(names.size()) - 1;
+  DrawListWindow(s, extension, offer_new, count);
+
+  std::string chosen;
+  const Choice choice = ChooseFromList(s, names, chosen);
+  if (choice == Choice::kCancel) return;
+  if (!s.desktop.empty()) SaveRestoreScreen(s, 0);
+  if (choice == Choice::kName) {
+    file_name = chosen;
+    return;
+  }
+  AskNewName(s, names, extension, file_name);
+}
+
+}  // namespace ddz
