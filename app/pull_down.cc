@@ -1,5 +1,7 @@
 #include "app/pull_down.h"
 
+#include <algorithm>
+
 #include "os/runtime_error.h"
 #include "ui/input.h"
 
