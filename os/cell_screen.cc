@@ -46,10 +46,10 @@ void CellScreen::SetCursorShape(int start, int end) {
 void CellScreen::Print(std::string_view cp437) {
   const std::uint8_t attr = Attribute();
   bool wrapped_at_end = false;
-  for (char c : cp437) {
+  for (std::size_t i = 0; i < cp437.size(); ++i) {
     cells_[(cursor_.row - 1) * kScreenCols + (cursor_.col - 1)] =
-        Cell{static_cast<std::uint8_t>(c), attr};
-    if (++cursor_.col > kScreenCols && &c != &cp437.back()) NewLine();
+        Cell{static_cast<std::uint8_t>(cp437[i]), attr};
+    if (++cursor_.col > kScreenCols && i + 1 < cp437.size()) NewLine();
   }
   ++generation_;
   // After the last column the cursor moves on to the next row (on row 25 it

@@ -69,7 +69,7 @@ void PollMouseButtons(Session& s, std::string& key, int& row, int& column) {
   if (status & 1) key = "MausL";
   if (status & 2) key = "MausR";
   if (status & 4) key = "MausM";
-  if (!key.empty()) {
+  if (status != 0) {
     row = static_cast<int>(RoundHalfEven(mouse.Y() / 8.0)) + 1;
     column = static_cast<int>(RoundHalfEven(mouse.X() / 8.0)) + 1;
   }

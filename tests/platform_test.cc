@@ -1,0 +1,170 @@
+// The platform layer: CP437, the cell screen's PRINT semantics, and the
+// DOS-style file services.
+#include <fstream>
+
+#include "os/cell_screen.h"
+#include "os/cp437.h"
+#include "os/dos_files.h"
+#include "os/runtime_error.h"
+#include "support/screen_test.h"
+#include "ui/session.h"
+
+namespace ddz {
+namespace {
+
+TEST(Cp437Test, RoundTripsEveryCode) {
+  for (int code = 1; code < 256; ++code) {
+    std::string one(1, static_cast<char>(code));
+    if (code < 0x20 && code != 0) {
+      // Control codes stand for themselves in texts but show as glyphs.
+      EXPECT_EQ(Utf8ToCp437(one), one);
+    }
+    EXPECT_EQ(Utf8ToCp437(Cp437ToUtf8(one)), one) << code;
+  }
+}
+
+TEST(Cp437Test, GermanLettersAndGlyphs) {
+  EXPECT_EQ(Utf8ToCp437("äöüÄÖÜß"), "\x84\x94\x81\x8E\x99\x9A\xE1");
+  EXPECT_EQ(Utf8ToCp437("═║░█▀▄"), "\xCD\xBA\xB0\xDB\xDF\xDC");
+  EXPECT_EQ(Cp437ToUtf8(std::string("\0\x01\x7F", 3)), " ☺⌂");
+  EXPECT_EQ(Utf8ToCp437("a€b"), "ab");  // CP437 has no euro sign
+  EXPECT_EQ(Utf8ToCp437("a\xC3"), "a");  // a cut-off sequence is dropped
+}
+
+TEST(Cp437Test, CapitalsChangeOnlyAToZ) {
+  EXPECT_EQ(ToUpperAZ("abcxyz äöü 123"_cp), "ABCXYZ äöü 123"_cp);
+}
+
+TEST(NumberFormatTest, BlankBeforeNonNegativeAndAfterEveryNumber) {
+  EXPECT_EQ(FormatNumber(7), " 7 ");
+  EXPECT_EQ(FormatNumber(0), " 0 ");
+  EXPECT_EQ(FormatNumber(-3), "-3 ");
+}
+
+TEST(NumberFormatTest, HalvesRoundToEven) {
+  EXPECT_EQ(RoundHalfEven(0.5), 0);
+  EXPECT_EQ(RoundHalfEven(1.5), 2);
+  EXPECT_EQ(RoundHalfEven(2.5), 2);
+  EXPECT_EQ(RoundHalfEven(-0.5), 0);
+  EXPECT_EQ(RoundHalfEven(2.6), 3);
+}
+
+TEST(CellScreenTest, PrintContinuesOnTheNextRowPastColumn80) {
+  CellScreen screen;
+  screen.SetColor(14, 1);
+  screen.PrintAt(3, 78, "abcde");
+  EXPECT_EQ(screen.TextAt(3, 78, 3), "abc");
+  EXPECT_EQ(screen.TextAt(4, 1, 2), "de");
+  EXPECT_EQ(screen.CursorRow(), 4);
+  EXPECT_EQ(screen.CursorCol(), 3);
+  EXPECT_EQ(screen.At(4, 1).attr, 0x1E);
+}
+
+TEST(CellScreenTest, PrintLineAndAFullRow) {
+  CellScreen screen;
+  screen.Locate(5, 10);
+  screen.PrintLine("x");
+  EXPECT_EQ(screen.CursorRow(), 6);
+  EXPECT_EQ(screen.CursorCol(), 1);
+  screen.PrintLine(std::string(80, 'y'));  // exactly one row: one line down
+  EXPECT_EQ(screen.CursorRow(), 7);
+  EXPECT_EQ(screen.CursorCol(), 1);
+}
+
+TEST(CellScreenTest, ColourAttributes) {
+  EXPECT_EQ(MakeAttribute(7, 0), 0x07);
+  EXPECT_EQ(MakeAttribute(14, 4), 0x4E);
+  EXPECT_EQ(MakeAttribute(26, 1), 0x9A);  // 16 + 10: blinking light green
+  EXPECT_EQ(MakeAttribute(15, 9), 0x1F);  // backgrounds are 0 to 7
+}
+
+TEST(CellScreenTest, ClearUsesTheCurrentColours) {
+  CellScreen screen;
+  screen.SetColor(7, 1);
+  screen.PrintAt(10, 10, "x");
+  screen.Clear();
+  EXPECT_EQ(screen.At(10, 10), (Cell{' ', 0x17}));
+  EXPECT_EQ(screen.At(25, 80), (Cell{' ', 0x17}));
+  EXPECT_EQ(screen.CursorRow(), 1);
+}
+
+class DosFilesTest : public ScreenTest {
+ protected:
+  DosFiles& files() { return machine_->files(); }
+};
+
+TEST_F(DosFilesTest, ExistingNamesAreFoundWhateverTheirCase) {
+  WriteFile("Labels.ett", "abc");
+  EXPECT_TRUE(files().Exists("LABELS.ETT"));
+  EXPECT_EQ(files().ReadAll("labels.ETT"), "abc");
+  EXPECT_EQ(files().Resolve("LABELS.ETT"), WorkPath("Labels.ett"));
+  // A new file keeps the name as given.
+  files().WriteAll("NEU.ETT", "x");
+  EXPECT_TRUE(FileExists("NEU.ETT"));
+}
+
+TEST_F(DosFilesTest, DrivePathsGoThroughTheDriveMap) {
+  std::ofstream(drive_a_ / "disk.txt") << "A";
+  std::filesystem::create_directories(work_dir_ / "sub");
+  std::ofstream(work_dir_ / "sub" / "f.dat") << "C";
+  EXPECT_EQ(files().ReadAll("A:DISK.TXT"), "A");
+  EXPECT_EQ(files().ReadAll("a:\\disk.txt"), "A");
+  EXPECT_EQ(files().ReadAll("C:\\SUB\\F.DAT"), "C");
+  EXPECT_EQ(files().ReadAll("SUB\\F.DAT"), "C");
+  EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll("Q:X"); }), 71);
+  EXPECT_EQ(files().ResolveDirectory("A:"), drive_a_);
+  EXPECT_FALSE(files().ResolveDirectory("A:\\NOPE").has_value());
+}
+
+TEST_F(DosFilesTest, FailuresAreNumberedRunTimeErrors) {
+  EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll("MISSING.DAT"); }), 53);
+  EXPECT_EQ(ErrorNumberOf([&] { files().Delete("MISSING.DAT"); }), 53);
+  EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll("BAD*.DAT"); }), 64);
+  EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll(""); }), 64);
+  WriteFile("A.DAT", "1");
+  WriteFile("B.DAT", "2");
+  EXPECT_EQ(ErrorNumberOf([&] { files().Rename("A.DAT", "b.dat"); }), 58);
+  EXPECT_EQ(ErrorNumberOf([&] { files().Rename("C.DAT", "D.DAT"); }), 53);
+  files().Rename("a.dat", "C.DAT");
+  EXPECT_EQ(ReadFile("C.DAT"), "1");
+}
+
+TEST_F(DosFilesTest, TextLinesEndInCrLf) {
+  WriteFile("T.TXT", "eins\r\nzwei\r\n\r\ndrei");
+  EXPECT_EQ(files().ReadLines("T.TXT"), (std::vector<std::string>{"eins", "zwei", "", "drei"}));
+  files().WriteAll("U.TXT", JoinCrLf({"a", "b"}));
+  EXPECT_EQ(ReadFile("U.TXT"), "a\r\nb\r\n");
+  files().Append("U.TXT", "c\r\n");
+  EXPECT_EQ(ReadFile("U.TXT"), "a\r\nb\r\nc\r\n");
+}
+
+TEST_F(DosFilesTest, RecordsAtFixedOffsetsAndWritingBehindTheEndExtends) {
+  RecordFile file(WorkPath("R.DAT"), 4);
+  file.Write(3, "CCCC");
+  EXPECT_EQ(ReadFile("R.DAT"), std::string(8, '\0') + "CCCC");
+  file.Write(1, "AA");  // a short record is filled with zero bytes
+  EXPECT_EQ(file.Read(1), std::string("AA\0\0", 4));
+  EXPECT_EQ(file.WholeRecords(), 3u);
+  EXPECT_EQ(file.Read(9), std::string(4, '\0'));
+}
+
+TEST_F(DosFilesTest, AnUncommittedRewriteLeavesTheOldFile) {
+  WriteFile("K.ETT", "old");
+  WriteFile("LOESCH.TMP", "stale stale stale");
+  {
+    AtomicRewrite rewrite(WorkPath("K.ETT"), WorkPath("LOESCH.TMP"));
+    rewrite.Write("new");
+    EXPECT_EQ(ReadFile("LOESCH.TMP"), "new");  // a stale file is replaced
+    EXPECT_EQ(ReadFile("K.ETT"), "old");
+  }
+  EXPECT_EQ(ReadFile("K.ETT"), "old");
+  EXPECT_FALSE(FileExists("LOESCH.TMP"));
+  AtomicRewrite rewrite(WorkPath("K.ETT"), WorkPath("LOESCH.TMP"));
+  rewrite.Write("new");
+  rewrite.Commit();
+  EXPECT_EQ(ReadFile("K.ETT"), "new");
+  EXPECT_FALSE(FileExists("LOESCH.TMP"));
+}
+
+}  // namespace
+}  // namespace ddz
