@@ -19,11 +19,11 @@ constexpr int kMaxMemoryKB = 99999;
 constexpr std::size_t kMaxMachineType = 7;
 
 struct BarEntry {
-  int column;                   // in the plain bar
-  std::string_view text;        // in the plain bar
-  int highlight_column;         // of the highlighted entry
-  std::string_view highlight;   // its text
-  char letter;                  // selection code of Enter and cursor-down
+  int column;                  // in the plain bar
+  std::string_view text;       // in the plain bar
+  int highlight_column;        // of the highlighted entry
+  std::string_view highlight;  // its text
+  char letter;                 // selection code of Enter and cursor-down
 };
 
 constexpr std::array<BarEntry, 5> kBar = {{
@@ -107,8 +107,8 @@ void Dispatch(Session& s, const std::string& code, int row, int column,
 }  // namespace
 
 void MemorySizeKB(int& size) {
-  size = static_cast<int>(std::clamp<long long>(InstalledMemoryKB(), 0,
-                                                kMaxMemoryKB));
+  size = static_cast<int>(
+      std::clamp<long long>(InstalledMemoryKB(), 0, kMaxMemoryKB));
 }
 
 void MachineType(std::string& type) {
@@ -139,7 +139,8 @@ void MainScreen(Session& s, int& bar_position, int& preselected) {
     int row = 0;
     int column = 0;
     if (preselected >= 1 && preselected <= 5) {
-      code = std::string(1, kBar[static_cast<std::size_t>(preselected - 1)].letter);
+      code = std::string(
+          1, kBar[static_cast<std::size_t>(preselected - 1)].letter);
     } else {
       for (;;) {
         DrawMenuBarLine(s);

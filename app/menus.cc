@@ -44,17 +44,23 @@ const Menu& EtikettDefinition() {
       .bar_position = kBarEtikett,
       .bar_title = "  Etikett  ",
       .title_column = 2,
-      .left = 1, .top = 3, .right = 26, .bottom = 10,
+      .left = 1,
+      .top = 3,
+      .right = 26,
+      .bottom = 10,
       .item_column = 3,
-      .click_from = 5, .click_to = 19,
+      .click_from = 5,
+      .click_to = 19,
       .lines = {{" Etiketten-Eingabe    ", Command::kLabelEntry},
                 {" Suchen / Ändern      "_cp, Command::kLabelSearch},
                 {" Etiketten-Liste      ", Command::kLabelList},
                 {" Etiketten-Definieren ", Command::kLabelDefinition},
                 {"", std::nullopt},
                 {" Hilfe                ", std::nullopt}},
-      .separator_column = 2, .separator_length = 24,
-      .left_neighbour = kBarQuit, .right_neighbour = kBarDiskDatei,
+      .separator_column = 2,
+      .separator_length = 24,
+      .left_neighbour = kBarQuit,
+      .right_neighbour = kBarDiskDatei,
       .help_context = "Datei"};
   return menu;
 }
@@ -64,9 +70,13 @@ const Menu& DiskDateiDefinition() {
       .bar_position = kBarDiskDatei,
       .bar_title = "    Disk/Datei    ",
       .title_column = 15,
-      .left = 14, .top = 3, .right = 36, .bottom = 11,
+      .left = 14,
+      .top = 3,
+      .right = 36,
+      .bottom = 11,
       .item_column = 16,
-      .click_from = 17, .click_to = 33,
+      .click_from = 17,
+      .click_to = 33,
       .lines = {{" Dateien Einlesen  ", Command::kReadInFiles},
                 {"", std::nullopt},
                 {" Dateien Ausgabe   ", Command::kShowFiles},
@@ -74,8 +84,10 @@ const Menu& DiskDateiDefinition() {
                 {" Dateien Sortieren ", Command::kSortFiles},
                 {"", std::nullopt},
                 {" Hilfe             ", std::nullopt}},
-      .separator_column = 15, .separator_length = 21,
-      .left_neighbour = kBarEtikett, .right_neighbour = kBarDrucken,
+      .separator_column = 15,
+      .separator_length = 21,
+      .left_neighbour = kBarEtikett,
+      .right_neighbour = kBarDrucken,
       .help_context = "Disk",
       .is_disk_menu = true};
   return menu;
@@ -86,9 +98,13 @@ const Menu& DruckenDefinition() {
       .bar_position = kBarDrucken,
       .bar_title = "    Drucken   ",
       .title_column = 33,
-      .left = 32, .top = 3, .right = 55, .bottom = 11,
+      .left = 32,
+      .top = 3,
+      .right = 55,
+      .bottom = 11,
       .item_column = 34,
-      .click_from = 35, .click_to = 51,
+      .click_from = 35,
+      .click_to = 51,
       .lines = {{" Etiketten          ", Command::kPrintLabels},
                 {" Einstecker         ", Command::kPrintInserts},
                 {" Etiketten-Liste    ", Command::kPrintLabelList},
@@ -96,29 +112,36 @@ const Menu& DruckenDefinition() {
                 {" Drucker-Install    ", Command::kInstallPrinter},
                 {"", std::nullopt},
                 {" Hilfe              ", std::nullopt}},
-      .separator_column = 33, .separator_length = 22,
-      .left_neighbour = kBarDiskDatei, .right_neighbour = kBarHilfsprogramme,
+      .separator_column = 33,
+      .separator_length = 22,
+      .left_neighbour = kBarDiskDatei,
+      .right_neighbour = kBarHilfsprogramme,
       .help_context = "Druck"};
   return menu;
 }
 
 const Menu& HilfsprogrammeDefinition() {
-  static const Menu menu{
-      .bar_position = kBarHilfsprogramme,
-      .bar_title = " Hilfsprogramme ",
-      .title_column = 49,
-      .left = 48, .top = 3, .right = 66, .bottom = 10,
-      .item_column = 50,
-      .click_from = 50, .click_to = 62,
-      .lines = {{" Verzeichnis   ", Command::kDirectory},
-                {" Formatieren   ", Command::kFormat},
-                {" Umbenennen    ", Command::kRename},
-                {" Löschen       "_cp, Command::kDelete},
-                {"", std::nullopt},
-                {" Hilfe         ", std::nullopt}},
-      .separator_column = 49, .separator_length = 17,
-      .left_neighbour = kBarDrucken, .right_neighbour = kBarQuit,
-      .help_context = "Hilfs"};
+  static const Menu menu{.bar_position = kBarHilfsprogramme,
+                         .bar_title = " Hilfsprogramme ",
+                         .title_column = 49,
+                         .left = 48,
+                         .top = 3,
+                         .right = 66,
+                         .bottom = 10,
+                         .item_column = 50,
+                         .click_from = 50,
+                         .click_to = 62,
+                         .lines = {{" Verzeichnis   ", Command::kDirectory},
+                                   {" Formatieren   ", Command::kFormat},
+                                   {" Umbenennen    ", Command::kRename},
+                                   {" Löschen       "_cp, Command::kDelete},
+                                   {"", std::nullopt},
+                                   {" Hilfe         ", std::nullopt}},
+                         .separator_column = 49,
+                         .separator_length = 17,
+                         .left_neighbour = kBarDrucken,
+                         .right_neighbour = kBarQuit,
+                         .help_context = "Hilfs"};
   return menu;
 }
 
@@ -161,8 +184,9 @@ void RunMenu(Session& s, const Menu& menu, int& preselected) {
   const Palette& p = s.pal;
   const int n = static_cast<int>(menu.lines.size());
   for (;;) {
-    // MenuItems 1 to 7 hold this menu's items, the rest stays empty.
-    for (std::size_t i = 1; i < s.menu_items.size(); ++i) {
+    // MenuItems 1 to 7 hold this menu's items (a six-item menu leaves 7
+    // empty).
+    for (std::size_t i = 1; i <= 7; ++i) {
       s.menu_items[i] = i <= menu.lines.size() ? menu.lines[i - 1].text : "";
     }
     DrawMenu(s, menu);

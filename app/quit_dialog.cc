@@ -52,7 +52,8 @@ void QuitDialog(Session& s, int&) {
 }
 
 void Quit(Session& s) {
-  for (std::string_view name : kWorkFiles) s.machine.files().DeleteIfExists(name);
+  for (std::string_view name : kWorkFiles)
+    s.machine.files().DeleteIfExists(name);
   s.Color(s.pal.white, s.pal.black);
   s.Cls();
   throw ProgramExit{0};

@@ -1,5 +1,9 @@
 #include "app/error_handler.h"
 
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "app/commands.h"
@@ -25,7 +29,8 @@ class ErrorHandlerTest : public ScreenTest {
 
 TEST_F(ErrorHandlerTest, MessagesOfTheList) {
   EXPECT_EQ(ErrorMessage(53), "Datei nicht gefunden.");
-  EXPECT_EQ(Cp437ToUtf8(ErrorMessage(9)), "Index außerhalb des Zulässigen Bereichs");
+  EXPECT_EQ(Cp437ToUtf8(ErrorMessage(9)),
+            "Index außerhalb des Zulässigen Bereichs");
   EXPECT_EQ(Cp437ToUtf8(ErrorMessage(25)),
             "Gerätefehler  - bitte Drucker einschalten !!!");
   EXPECT_EQ(ErrorMessage(52), "");
@@ -40,7 +45,7 @@ TEST_F(ErrorHandlerTest, ListedErrorIsCentredAndSetsTheFlag) {
   };
   const Case cases[] = {
       {71, 20, "ERR 71  Diskette / Festplatte nicht bereit"},  // 42 characters
-      {53, 26, "ERR 53  Datei nicht gefunden."},  // 29: 26.5 goes to 26
+      {53, 26, "ERR 53  Datei nicht gefunden."},       // 29: 26.5 goes to 26
       {5, 24, "ERR 5  Unzulässiger Funktionsaufruf"},  // 35: 23.5 goes to 24
   };
   for (const Case& c : cases) {
@@ -125,12 +130,35 @@ TEST_F(ErrorHandlerTest, AnUnlistedErrorFirstReturnsToTheTitleScreen) {
   EXPECT_EQ(Text(12, 27, 22), "  DISKETTENVERWALTUNG ");
 }
 
+TEST_F(ErrorHandlerTest, LibraryFailuresOfACommandAreNumberedErrors) {
+  struct Case {
+    std::function<void()> fail;
+    const char* line;
+  };
+  const Case cases[] = {
+      {[] { throw std::out_of_range("at"); },
+       "ERR 9  Index außerhalb des Zulässigen Bereichs"},
+      {[] {
+         throw std::filesystem::filesystem_error(
+             "write", std::make_error_code(std::errc::no_space_on_device));
+       },
+       "ERR 61  Die Diskette / Festplatte ist voll."},
+  };
+  for (const Case& c : cases) {
+    ScopedCommandHook hook([&](Session&, Command) { c.fail(); });
+    Keys({"CR", "e", "CR"});
+    EXPECT_THROW(RunProgram(s()), ScriptExhausted);  // waiting in the handler
+    const int length = static_cast<int>(Utf8ToCp437(c.line).size());
+    EXPECT_EQ(Text(11, 41 - length / 2, length), c.line);
+  }
+}
+
 class QuitDialogTest : public ScreenTest {
  protected:
   QuitDialogTest() {
-    for (std::string_view name : {"DAT.INT", "Bild.0", "Labdefli.dat",
-                                  "LabInh1.DAT", "DruckDef.DAT", "KUNDE.ETT",
-                                  "SPIELE.KAT", "PRNST.INI", "HILFED.ata"}) {
+    for (std::string_view name :
+         {"DAT.INT", "Bild.0", "Labdefli.dat", "LabInh1.DAT", "DruckDef.DAT",
+          "KUNDE.ETT", "SPIELE.KAT", "PRNST.INI", "HILFED.ata"}) {
       WriteFile(name, "x");
     }
   }

@@ -14,7 +14,9 @@ namespace {
 // Help with no fallback directories: only the working directory's file.
 class HelpTest : public ScreenTest {
  protected:
-  HelpTest() : saved_dirs_(HelpFileDirectories()) { HelpFileDirectories().clear(); }
+  HelpTest() : saved_dirs_(HelpFileDirectories()) {
+    HelpFileDirectories().clear();
+  }
   ~HelpTest() override { HelpFileDirectories() = saved_dirs_; }
 
   // A screen of varied characters and colours, shadow areas included.
@@ -22,7 +24,9 @@ class HelpTest : public ScreenTest {
     for (int row = 1; row <= 25; ++row) {
       for (int col = 1; col <= 80; ++col) {
         s().Color((row + col) % 16, row % 8);
-        s().PrintAt(row, col, std::string(1, static_cast<char>('A' + (row * 7 + col) % 26)));
+        s().PrintAt(
+            row, col,
+            std::string(1, static_cast<char>('A' + (row * 7 + col) % 26)));
       }
     }
   }
@@ -32,9 +36,10 @@ class HelpTest : public ScreenTest {
 };
 
 TEST_F(HelpTest, ThreeLinesOfDruck) {
-  WriteFile("HILFED.ata",
-            "Druck Erste Zeile\r\nHaupt nicht diese\r\nDrucker zweite Zeile\r\n"
-            "Disk auch nicht\r\nDruck-dritte Zeile\r\ndruck klein geschrieben\r\n");
+  WriteFile(
+      "HILFED.ata",
+      "Druck Erste Zeile\r\nHaupt nicht diese\r\nDrucker zweite Zeile\r\n"
+      "Disk auch nicht\r\nDruck-dritte Zeile\r\ndruck klein geschrieben\r\n");
   FillScreen();
   EXPECT_THROW(Show("Druck"), ScriptExhausted);
   EXPECT_EQ(Text(3, 5, 1), "╔");
@@ -75,7 +80,8 @@ TEST_F(HelpTest, ContextWithoutLinesShowsOnlyTheFrame) {
 
 TEST_F(HelpTest, TwentyLinesFitTheTwentyFirstIsError9) {
   std::string twenty;
-  for (int i = 1; i <= 20; ++i) twenty += "EtDef1 Zeile " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 20; ++i)
+    twenty += "EtDef1 Zeile " + std::to_string(i) + "\r\n";
   WriteFile("HILFED.ata", twenty);
   EXPECT_THROW(Show("EtDef1"), ScriptExhausted);
   EXPECT_EQ(Text(23, 8, 8), "Zeile 20");
@@ -94,7 +100,8 @@ TEST_F(HelpTest, MissingHelpFileIsError53) {
 TEST_F(HelpTest, FallbackDirectoryServesWhenTheWorkingDirectoryHasNone) {
   const auto data = work_dir_.parent_path() / "data";
   std::filesystem::create_directories(data);
-  std::ofstream(data / "HILFED.ata", std::ios::binary) << "Haupt aus dem Datenordner\r\n";
+  std::ofstream(data / "HILFED.ata", std::ios::binary)
+      << "Haupt aus dem Datenordner\r\n";
   HelpFileDirectories() = {work_dir_.parent_path() / "fehlt", data};
   EXPECT_THROW(Show("Haupt"), ScriptExhausted);
   EXPECT_EQ(Text(4, 8, 19), "aus dem Datenordner");
@@ -123,11 +130,12 @@ TEST(ShippedHelpFile, FitsTheViewer) {
     lines.push_back(bytes.substr(start, lf - 1 - start));
     start = lf + 1;
   }
-  const std::vector<std::string> contexts = {"Haupt", "Datei", "Disk", "Druck",
+  const std::vector<std::string> contexts = {"Haupt", "Datei", "Disk",  "Druck",
                                              "Hilfs", "SFile", "EtDef1"};
   for (const std::string& context : contexts) {
     std::vector<std::string> page;
-    ASSERT_EQ(ErrorNumberOf([&] { page = HelpLines(lines, context); }), 0) << context;
+    ASSERT_EQ(ErrorNumberOf([&] { page = HelpLines(lines, context); }), 0)
+        << context;
     EXPECT_GE(page.size(), 5u) << context;
     for (const std::string& text : page) {
       EXPECT_LE(text.size(), 67u) << context << ": " << Cp437ToUtf8(text);
@@ -137,7 +145,8 @@ TEST(ShippedHelpFile, FitsTheViewer) {
   // Every line is shown by exactly one context.
   for (const std::string& line : lines) {
     int owners = 0;
-    for (const std::string& context : contexts) owners += line.starts_with(context);
+    for (const std::string& context : contexts)
+      owners += line.starts_with(context);
     EXPECT_EQ(owners, 1) << Cp437ToUtf8(line);
   }
 }

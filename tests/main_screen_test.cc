@@ -94,7 +94,7 @@ TEST_F(MainScreenTest, BarWrapsBothWays) {
     const char* text;
   };
   const Case cases[] = {
-      {{"RIGHT"}, 1, 2, "  Etikett  "},          // from Quit to Etikett
+      {{"RIGHT"}, 1, 2, "  Etikett  "},           // from Quit to Etikett
       {{"RIGHT", "LEFT"}, 5, 67, "    Quit   "},  // and back
       {{"RIGHT", "RIGHT", "RIGHT"}, 3, 33, "    Drucken   "},
       {{"LEFT"}, 4, 49, " Hilfsprogramme "},
@@ -124,19 +124,25 @@ TEST_F(MainScreenTest, LettersOpenMenusAndOthersDoNothing) {
     const char* text;  // what the menu shows there, or "" for nothing
   };
   const Case cases[] = {
-      {"e", 4, 3, " Etiketten-Eingabe    "}, {"E", 4, 3, " Etiketten-Eingabe    "},
-      {"s", 4, 16, " Dateien Einlesen  "},   {"A", 4, 34, " Etiketten          "},
-      {"h", 4, 50, " Verzeichnis   "},        {"q", 4, 48, "Sie beenden nun das Programm."},
-      {"d", 0, 0, ""},                        {"D", 0, 0, ""},
+      {"e", 4, 3, " Etiketten-Eingabe    "},
+      {"E", 4, 3, " Etiketten-Eingabe    "},
+      {"s", 4, 16, " Dateien Einlesen  "},
+      {"A", 4, 34, " Etiketten          "},
+      {"h", 4, 50, " Verzeichnis   "},
+      {"q", 4, 48, "Sie beenden nun das Programm."},
+      {"d", 0, 0, ""},
+      {"D", 0, 0, ""},
   };
   for (const Case& c : cases) {
     Keys({c.letter});
     RunMain();
     if (*c.text == '\0') {
-      for (int row = 3; row <= 12; ++row) EXPECT_TRUE(IsDesktop(row, 20)) << c.letter;
+      for (int row = 3; row <= 12; ++row)
+        EXPECT_TRUE(IsDesktop(row, 20)) << c.letter;
     } else {
-      EXPECT_EQ(Text(c.row, c.col, static_cast<int>(std::string(c.text).size())),
-                c.text)
+      EXPECT_EQ(
+          Text(c.row, c.col, static_cast<int>(std::string(c.text).size())),
+          c.text)
           << c.letter;
     }
   }
@@ -231,7 +237,9 @@ TEST_F(MainScreenTest, ClicksOutsideTheClickRangeOrOnSeparatorsRunNothing) {
 
 TEST_F(MainScreenTest, DiskMenuOpensAgainAfterItsCommands) {
   bool desktop_during_command = false;
-  during_command_ = [&](Session&) { desktop_during_command = IsDesktop(4, 16); };
+  during_command_ = [&](Session&) {
+    desktop_during_command = IsDesktop(4, 16);
+  };
   Keys({"S", "CR"});
   RunMain();
   EXPECT_EQ(ran_, std::vector<Command>{Command::kReadInFiles});

@@ -13,7 +13,9 @@ namespace {
 // Black on Green with the highlight Yellow on Magenta.
 class PullDownTest : public ScreenTest {
  protected:
-  PullDownTest() { items_ = {"", " Eins ", "", " Drei ", "", " Fuenf", "", ""}; }
+  PullDownTest() {
+    items_ = {"", " Eins ", "", " Drei ", "", " Fuenf", "", ""};
+  }
 
   void Run() {
     PullDown(s(), 5, items_, column_, key_, row_, 0, 2, 14, 5, index_, 1);
@@ -34,10 +36,10 @@ TEST_F(PullDownTest, CursorKeysWrapAndSkipSeparators) {
   };
   const Case cases[] = {
       {{"CR"}, 1, 4},
-      {{"DOWN", "CR"}, 3, 6},            // skips the separator at 2
-      {{"DOWN", "DOWN", "CR"}, 5, 8},    // and the one at 4
+      {{"DOWN", "CR"}, 3, 6},                  // skips the separator at 2
+      {{"DOWN", "DOWN", "CR"}, 5, 8},          // and the one at 4
       {{"DOWN", "DOWN", "DOWN", "CR"}, 1, 4},  // wraps from 5 to 1
-      {{"UP", "CR"}, 5, 8},              // wraps from 1 to 5
+      {{"UP", "CR"}, 5, 8},                    // wraps from 1 to 5
       {{"UP", "UP", "CR"}, 3, 6},
       {{"UP", "UP", "UP", "UP", "CR"}, 5, 8},
   };
@@ -134,6 +136,20 @@ TEST_F(PullDownTest, ListLongerThanItsItemsIsAnIndexError) {
                        index_, 1);
             }),
             err::kSubscriptOutOfRange);
+}
+
+TEST_F(PullDownTest, CursorKeysOnAnEmptyListWaitOn) {
+  std::array<std::string, 21> empty_list{};
+  for (int i = 0; i < 25; ++i) Keys({"UP", "DOWN", "DOWN"});
+  Keys({"ESC"});
+  EXPECT_EQ(ErrorNumberOf([&] {
+              PullDown(s(), 0, empty_list, column_, key_, row_, 0, 2, 14, 5,
+                       index_, 1);
+            }),
+            0);
+  EXPECT_EQ(key_, "\x1B");
+  EXPECT_EQ(index_, 1);
+  EXPECT_EQ(row_, 4);
 }
 
 }  // namespace
