@@ -38,7 +38,7 @@ CommandFunction CommandOf(Command command) {
   return nullptr;
 }
 
-void RunCommand(Session& s, Command command) {
+void RunMenuCommand(Session& s, Command command) {
   if (Hook()) {
     Hook()(s, command);
     return;

@@ -35,9 +35,9 @@ using CommandFunction = void (*)(Session&);
 CommandFunction CommandOf(Command command);
 
 // Runs the command of a menu item (nothing for one not built yet).
-void RunCommand(Session& s, Command command);
+void RunMenuCommand(Session& s, Command command);
 
-// While one of these lives, RunCommand calls its hook instead of the table:
+// While one of these lives, RunMenuCommand calls its hook instead of the table:
 // tests see which command a menu chose and can act in its place.
 class ScopedCommandHook {
  public:

@@ -215,7 +215,7 @@ void RunMenu(Session& s, const Menu& menu, int& preselected) {
            column >= menu.click_from && column <= menu.click_to);
       if (!chosen) continue;
       if (line.command) {
-        RunCommand(s, *line.command);
+        RunMenuCommand(s, *line.command);
         ran_command = true;
       } else {
         ShowHelp(s, menu.help_context, p.white, p.blue, p.yellow);
