@@ -1,4 +1,4 @@
-// The one error handler of the run, and the quit dialog.
+// The one error handler of the run.
 #ifndef DDZ_APP_ERROR_HANDLER_H_
 #define DDZ_APP_ERROR_HANDLER_H_
 
@@ -12,7 +12,8 @@ namespace ddz {
 std::string ErrorMessage(int number);
 
 // Shows the error window for the number and waits for a key; the caller
-// then continues at the resume point.
+// then continues at the resume point. An error of the list sets ErrorFlag,
+// so that the resume point goes straight back to the main screen.
 void ErrorHandler(Session& s, int number);
 
 }  // namespace ddz

@@ -1,5 +1,7 @@
 #include "app/pull_down.h"
 
+#include <algorithm>
+
 #include "os/runtime_error.h"
 #include "ui/input.h"
 
@@ -53,6 +55,9 @@ void PullDown(Session& s, int n, std::span<std::string> items, int& column,
     }
     key = k;
     if (key != key::kUp && key != key::kDown) break;
+    // An empty list has nothing to move to: wrapping by n = 0 would walk
+    // the index out of the list and end the caller with an index error.
+    if (n < 1) continue;
     s.Color(fg, bg);
     s.PrintAt(row, column, Item(items, index));
     const int direction = key == key::kUp ? -1 : 1;

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include <new>
+#include <stdexcept>
+#include <system_error>
 
 #include "app/error_handler.h"
 #include "app/main_screen.h"
@@ -48,6 +50,15 @@ void RunProgram(Session& s) {
       ErrorHandler(s, error.number());
     } catch (const std::bad_alloc&) {
       ErrorHandler(s, err::kOutOfMemory);
+    } catch (const std::length_error&) {
+      ErrorHandler(s, err::kOutOfMemory);
+    } catch (const std::out_of_range&) {
+      // A library index check (at(), substr()) is the same fault as a list
+      // index outside its bounds.
+      ErrorHandler(s, err::kSubscriptOutOfRange);
+    } catch (const std::system_error& error) {
+      // Failures of std::filesystem and the like carry their errno.
+      ErrorHandler(s, ErrorNumberFromErrno(error.code().value()));
     }
   }
 }

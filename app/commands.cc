@@ -1,0 +1,55 @@
+#include "app/commands.h"
+
+#include <utility>
+
+namespace ddz {
+namespace {
+
+std::function<void(Session&, Command)>& Hook() {
+  static std::function<void(Session&, Command)> hook;
+  return hook;
+}
+
+}  // namespace
+
+// One line per menu item: put the item's screen in place of nullptr to wire
+// it into the menus (a capture-less lambda adapts other signatures).
+CommandFunction CommandOf(Command command) {
+  // clang-format off
+  switch (command) {
+    case Command::kLabelEntry:        return nullptr;
+    case Command::kLabelSearch:       return nullptr;
+    case Command::kLabelList:         return nullptr;
+    case Command::kLabelDefinition:   return nullptr;
+    case Command::kReadInFiles:       return nullptr;
+    case Command::kShowFiles:         return nullptr;
+    case Command::kSearchFiles:       return nullptr;
+    case Command::kSortFiles:         return nullptr;
+    case Command::kPrintLabels:       return nullptr;
+    case Command::kPrintInserts:      return nullptr;
+    case Command::kPrintLabelList:    return nullptr;
+    case Command::kInstallPrinter:    return nullptr;
+    case Command::kDirectory:         return nullptr;
+    case Command::kFormat:            return nullptr;
+    case Command::kRename:            return nullptr;
+    case Command::kDelete:            return nullptr;
+  }
+  // clang-format on
+  return nullptr;
+}
+
+void RunMenuCommand(Session& s, Command command) {
+  if (Hook()) {
+    Hook()(s, command);
+    return;
+  }
+  if (CommandFunction function = CommandOf(command)) function(s);
+}
+
+ScopedCommandHook::ScopedCommandHook(
+    std::function<void(Session&, Command)> hook)
+    : previous_(std::exchange(Hook(), std::move(hook))) {}
+
+ScopedCommandHook::~ScopedCommandHook() { Hook() = std::move(previous_); }
+
+}  // namespace ddz

@@ -1,0 +1,250 @@
+#include "app/menus.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/help.h"
+#include "app/pull_down.h"
+#include "os/cp437.h"
+#include "ui/input.h"
+#include "ui/screen_primitives.h"
+
+namespace ddz {
+namespace {
+
+// One line of a menu: a command item, the Hilfe item (no command) or a
+// separator (empty text).
+struct MenuLine {
+  std::string text;
+  std::optional<Command> command;
+};
+
+struct Menu {
+  int bar_position;
+  std::string bar_title;
+  int title_column;
+  int left, top, right, bottom;  // the window
+  int item_column;
+  int click_from, click_to;  // columns in which a click picks an item
+  std::vector<MenuLine> lines;
+  int separator_column;
+  int separator_length;
+  int left_neighbour;
+  int right_neighbour;
+  std::string help_context;
+  bool is_disk_menu = false;
+};
+
+constexpr int kFirstItemRow = 4;
+
+const Menu& EtikettDefinition() {
+  static const Menu menu{
+      .bar_position = kBarEtikett,
+      .bar_title = "  Etikett  ",
+      .title_column = 2,
+      .left = 1,
+      .top = 3,
+      .right = 26,
+      .bottom = 10,
+      .item_column = 3,
+      .click_from = 5,
+      .click_to = 19,
+      .lines = {{" Etiketten-Eingabe    ", Command::kLabelEntry},
+                {" Suchen / Ändern      "_cp, Command::kLabelSearch},
+                {" Etiketten-Liste      ", Command::kLabelList},
+                {" Etiketten-Definieren ", Command::kLabelDefinition},
+                {"", std::nullopt},
+                {" Hilfe                ", std::nullopt}},
+      .separator_column = 2,
+      .separator_length = 24,
+      .left_neighbour = kBarQuit,
+      .right_neighbour = kBarDiskDatei,
+      .help_context = "Datei"};
+  return menu;
+}
+
+const Menu& DiskDateiDefinition() {
+  static const Menu menu{
+      .bar_position = kBarDiskDatei,
+      .bar_title = "    Disk/Datei    ",
+      .title_column = 15,
+      .left = 14,
+      .top = 3,
+      .right = 36,
+      .bottom = 11,
+      .item_column = 16,
+      .click_from = 17,
+      .click_to = 33,
+      .lines = {{" Dateien Einlesen  ", Command::kReadInFiles},
+                {"", std::nullopt},
+                {" Dateien Ausgabe   ", Command::kShowFiles},
+                {" Dateien Suchen    ", Command::kSearchFiles},
+                {" Dateien Sortieren ", Command::kSortFiles},
+                {"", std::nullopt},
+                {" Hilfe             ", std::nullopt}},
+      .separator_column = 15,
+      .separator_length = 21,
+      .left_neighbour = kBarEtikett,
+      .right_neighbour = kBarDrucken,
+      .help_context = "Disk",
+      .is_disk_menu = true};
+  return menu;
+}
+
+const Menu& DruckenDefinition() {
+  static const Menu menu{
+      .bar_position = kBarDrucken,
+      .bar_title = "    Drucken   ",
+      .title_column = 33,
+      .left = 32,
+      .top = 3,
+      .right = 55,
+      .bottom = 11,
+      .item_column = 34,
+      .click_from = 35,
+      .click_to = 51,
+      .lines = {{" Etiketten          ", Command::kPrintLabels},
+                {" Einstecker         ", Command::kPrintInserts},
+                {" Etiketten-Liste    ", Command::kPrintLabelList},
+                {"", std::nullopt},
+                {" Drucker-Install    ", Command::kInstallPrinter},
+                {"", std::nullopt},
+                {" Hilfe              ", std::nullopt}},
+      .separator_column = 33,
+      .separator_length = 22,
+      .left_neighbour = kBarDiskDatei,
+      .right_neighbour = kBarHilfsprogramme,
+      .help_context = "Druck"};
+  return menu;
+}
+
+const Menu& HilfsprogrammeDefinition() {
+  static const Menu menu{.bar_position = kBarHilfsprogramme,
+                         .bar_title = " Hilfsprogramme ",
+                         .title_column = 49,
+                         .left = 48,
+                         .top = 3,
+                         .right = 66,
+                         .bottom = 10,
+                         .item_column = 50,
+                         .click_from = 50,
+                         .click_to = 62,
+                         .lines = {{" Verzeichnis   ", Command::kDirectory},
+                                   {" Formatieren   ", Command::kFormat},
+                                   {" Umbenennen    ", Command::kRename},
+                                   {" Löschen       "_cp, Command::kDelete},
+                                   {"", std::nullopt},
+                                   {" Hilfe         ", std::nullopt}},
+                         .separator_column = 49,
+                         .separator_length = 17,
+                         .left_neighbour = kBarDrucken,
+                         .right_neighbour = kBarQuit,
+                         .help_context = "Hilfs"};
+  return menu;
+}
+
+// The bar entry a left click on row 2 hits while the menu is open (its own
+// entry excepted), or 0. While the Disk/Datei menu is open the Etikett
+// entry begins one column later.
+int BarEntryAt(const Menu& menu, int column) {
+  struct Range {
+    int position, from, to;
+  };
+  const Range ranges[] = {{kBarEtikett, menu.is_disk_menu ? 2 : 1, 9},
+                          {kBarDiskDatei, 19, 29},
+                          {kBarDrucken, 37, 44},
+                          {kBarHilfsprogramme, 50, 60},
+                          {kBarQuit, 71, 74}};
+  for (const Range& range : ranges) {
+    if (range.position == menu.bar_position) continue;
+    if (column >= range.from && column <= range.to) return range.position;
+  }
+  return 0;
+}
+
+void DrawMenu(Session& s, const Menu& menu) {
+  const Palette& p = s.pal;
+  s.Color(p.bright_white, p.white);
+  s.PrintAt(2, menu.title_column, menu.bar_title);
+  s.Color(p.black, p.green);
+  OpenWindow(s, menu.left, menu.top, menu.right, menu.bottom);
+  s.Color(p.black, p.green);
+  const std::string separator(static_cast<std::size_t>(menu.separator_length),
+                              "─"_cp[0]);
+  for (std::size_t i = 0; i < menu.lines.size(); ++i) {
+    if (!menu.lines[i].text.empty()) continue;
+    s.PrintAt(kFirstItemRow + static_cast<int>(i), menu.separator_column,
+              separator);
+  }
+}
+
+void RunMenu(Session& s, const Menu& menu, int& preselected) {
+  const Palette& p = s.pal;
+  const int n = static_cast<int>(menu.lines.size());
+  for (;;) {
+    // MenuItems 1 to 7 hold this menu's items (a six-item menu leaves 7
+    // empty).
+    for (std::size_t i = 1; i <= 7; ++i) {
+      s.menu_items[i] = i <= menu.lines.size() ? menu.lines[i - 1].text : "";
+    }
+    DrawMenu(s, menu);
+    int column = menu.item_column;
+    int row = kFirstItemRow;
+    int index = 0;
+    std::string key;
+    PullDown(s, n, s.menu_items, column, key, row, p.black, p.green, p.yellow,
+             p.magenta, index, 1);
+    if (menu.is_disk_menu) SaveRestoreScreen(s, 0);
+    if (key == key::kLeft) {
+      preselected = menu.left_neighbour;
+      return;
+    }
+    if (key == key::kRight) {
+      preselected = menu.right_neighbour;
+      return;
+    }
+    bool ran_command = false;
+    for (int k = 1; k <= n; ++k) {
+      const MenuLine& line = menu.lines[k - 1];
+      if (line.text.empty()) continue;
+      const bool chosen =
+          (key == key::kEnter && index == k) ||
+          (key == "MausL" && row == kFirstItemRow + k - 1 &&
+           column >= menu.click_from && column <= menu.click_to);
+      if (!chosen) continue;
+      if (line.command) {
+        RunMenuCommand(s, *line.command);
+        ran_command = true;
+      } else {
+        ShowHelp(s, menu.help_context, p.white, p.blue, p.yellow);
+      }
+    }
+    if (key == "MausL" && row == 2) {
+      if (int entry = BarEntryAt(menu, column); entry != 0) preselected = entry;
+    }
+    if (!(menu.is_disk_menu && ran_command)) return;
+    SaveRestoreScreen(s, 0);
+  }
+}
+
+}  // namespace
+
+void EtikettMenu(Session& s, int& preselected) {
+  RunMenu(s, EtikettDefinition(), preselected);
+}
+
+void DiskDateiMenu(Session& s, int& preselected) {
+  RunMenu(s, DiskDateiDefinition(), preselected);
+}
+
+void DruckenMenu(Session& s, int& preselected) {
+  RunMenu(s, DruckenDefinition(), preselected);
+}
+
+void HilfsprogrammeMenu(Session& s, int& preselected) {
+  RunMenu(s, HilfsprogrammeDefinition(), preselected);
+}
+
+}  // namespace ddz

@@ -1,0 +1,28 @@
+// The four pull-down menus of the main screen's menu bar.
+#ifndef DDZ_APP_MENUS_H_
+#define DDZ_APP_MENUS_H_
+
+#include "ui/session.h"
+
+namespace ddz {
+
+// Bar positions of the menu bar's entries.
+inline constexpr int kBarEtikett = 1;
+inline constexpr int kBarDiskDatei = 2;
+inline constexpr int kBarDrucken = 3;
+inline constexpr int kBarHilfsprogramme = 4;
+inline constexpr int kBarQuit = 5;
+
+// Each shows its menu and runs the command chosen. Moving to a neighbouring
+// menu with the cursor keys, or clicking another bar entry, sets preselected
+// to that entry's bar position for the main screen to open next.
+void EtikettMenu(Session& s, int& preselected);
+// Puts the desktop back before a command runs and opens again after each of
+// its four commands, until it is left without one.
+void DiskDateiMenu(Session& s, int& preselected);
+void DruckenMenu(Session& s, int& preselected);
+void HilfsprogrammeMenu(Session& s, int& preselected);
+
+}  // namespace ddz
+
+#endif  // DDZ_APP_MENUS_H_
