@@ -1,0 +1,235 @@
+// "Etiketten-Liste" of the menu "Drucken": a label catalogue printed as a
+// list, one line per record, on single sheets or continuous paper.
+#include <array>
+#include <string>
+
+#include "app/pull_down.h"
+#include "catalogue/catalogue_file.h"
+#include "catalogue/catalogue_open.h"
+#include "catalogue/commands.h"
+#include "catalogue/select_catalogue.h"
+#include "filecat/printer_check.h"
+#include "os/cp437.h"
+#include "ui/input.h"
+#include "ui/key_bar.h"
+#include "ui/screen_primitives.h"
+
+namespace ddz {
+namespace {
+
+constexpr int kSingleSheetLines = 68;
+constexpr int kContinuousLines = 72;
+// The line counter value at which a page is full.
+constexpr int kPageBreak = 53;
+
+struct ListColumn {
+  int field;
+  int column;
+  const char* heading;
+};
+constexpr std::array<ListColumn, 6> kColumns = {{
+    {label_field::kDiskNr, 1, "DiskNr"},
+    {label_field::kDiskBox, 8, "DiskBox"},
+    {label_field::kProgrammName, 18, "ProgrammName"},
+    {label_field::kVersion, 35, "Version"},
+    {label_field::kDiskName, 45, "DiskName"},
+    {label_field::kKategorie, 63, "Kategorie"},
+}};
+
+// Fills the line with blanks up to the column (1-based).
+void PadTo(std::string& line, int column) {
+  if (static_cast<int>(line.size()) < column - 1) line.resize(static_cast<std::size_t>(column - 1), ' ');
+}
+
+// Sends one line with its CR LF.
+void PrintLine(Session& s, std::string_view line = {}) {
+  std::string bytes(line);
+  bytes += "\r\n";
+  s.machine.printer().Write(bytes);
+}
+
+bool IsStopClick(const std::string& k, int row, int column) {
+  return k == "MausL" && row == 18 && column >= 24 && column <= 28;
+}
+
+// Ends the printer's job however the printout ends.
+class PrintJob {
+ public:
+  explicit PrintJob(Session& s) : s_(s) {}
+  ~PrintJob() {
+    try {
+      s_.machine.printer().EndJob();
+    } catch (...) {
+      // An error is already on its way to the handler; the job ends anyway.
+    }
+  }
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+ private:
+  Session& s_;
+};
+
+void DrawPreparation(Session& s) {
+  s.Color(s.pal.light_blue, s.pal.blue);
+  OpenWindow(s, 10, 5, 65, 19);
+  s.Color(s.pal.bright_white, s.pal.blue);
+  s.PrintAt(6, 13, "Listendruck    V U V A Z A Z O V A V   2.00a");
+  std::string rule;
+  for (int i = 0; i < 54; ++i) rule += "─"_cp;
+  s.PrintAt(7, 11, rule);
+  s.Color(s.pal.white, s.pal.blue);
+  DrawFrame(s, 17, 9, 55, 14, 3);
+  s.PrintAt(10, 23, "Ist Ihr Drucker bereit ?");
+  s.PrintAt(12, 23, "Wenn ja, Taste drücken"_cp);
+  s.Color(s.pal.bright_white, s.pal.blue);
+  s.PrintAt(18, 23, "< ESC > ");
+  s.Color(s.pal.white, s.pal.blue);
+  s.Print("Druck beenden");
+}
+
+// Whether the user lets the printout go on after the printer check.
+bool PrinterAccepted(Session& s) {
+  std::string k;
+  CheckPrinterReady(s, k);
+  if (k == key::kEsc) return false;
+  if (!k.empty()) return true;
+  int row = 0;
+  int column = 0;
+  GetInput(s, k, row, column);
+  return k != key::kEsc;
+}
+
+// The page length chosen, or 0 when the user stops.
+int ChoosePaper(Session& s) {
+  s.Color(s.pal.black, s.pal.white);
+  OpenBox(s, 15, 9, 60, 15);
+  s.Color(s.pal.black, s.pal.white);
+  s.PrintAt(12, 32, "oder");
+  std::array<std::string, 4> items = {"", "   Einzel-Blatt    ", "", "   Endlos-Blatt    "};
+  for (;;) {
+    int column = 27;
+    int row = 11;
+    int index = 1;
+    std::string k;
+    PullDown(s, 3, items, column, k, row, s.pal.black, s.pal.white, s.pal.bright_white,
+             s.pal.black, index, 1);
+    const bool click = k == "MausL";
+    const bool in_items = click && column >= 31 && column <= 42;
+    if ((k == key::kEnter && index == 1) || (in_items && row == 11)) return kSingleSheetLines;
+    if ((k == key::kEnter && index == 3) || (in_items && row == 13)) return kContinuousLines;
+    if (k == key::kEsc || IsStopClick(k, row, column)) return 0;
+  }
+}
+
+void ShowRunning(Session& s, const std::string& name) {
+  s.Color(s.pal.black, s.pal.white);
+  OpenBox(s, 15, 9, 60, 15);
+  s.Color(s.pal.black, s.pal.white);
+  s.PrintAt(10, 25, "Ausdruck der Labelliste");
+  s.PrintAt(11, 30, name);
+  s.PrintAt(12, 25, "       läuft"_cp);
+}
+
+void PrintHeading(Session& s, const std::string& name) {
+  PrintLine(s);
+  PrintLine(s);
+  std::string title;
+  PadTo(title, 20);
+  PrintLine(s, title + "Labelliste der Datei  * " + name + " *");
+  PrintLine(s);
+  PrintLine(s);
+  std::string headings;
+  for (const ListColumn& c : kColumns) {
+    PadTo(headings, c.column);
+    headings += c.heading;
+  }
+  PrintLine(s, headings);
+  std::string rule(80, static_cast<char>(0xCD));  // ═
+  PrintLine(s, rule);
+}
+
+void PrintRecordLine(Session& s, CatalogueFile& file, int n) {
+  std::string line;
+  for (const ListColumn& c : kColumns) {
+    PadTo(line, c.column);
+    line += file.FieldOf(n, c.field);
+  }
+  PrintLine(s, line);
+}
+
+// The end of a page: empty lines to its end, and on single sheets the
+// pause for a new sheet. Returns the key the user gave (empty if none).
+std::string PageBreak(Session& s, int page_length, int& row, int& column) {
+  for (int i = kPageBreak; i <= page_length; ++i) PrintLine(s);
+  std::string k = s.machine.InKey();
+  if (page_length == kSingleSheetLines) {
+    s.Color(s.pal.white, s.pal.black);
+    s.PrintAt(13, 17, "           Neues Blatt einlegen          ");
+    s.PrintAt(14, 17, "          Weiter mit einer Taste         ");
+    GetInput(s, k, row, column);
+    s.Color(s.pal.black, s.pal.white);
+    s.PrintAt(13, 17, std::string(42, ' '));
+    s.PrintAt(14, 17, std::string(42, ' '));
+  }
+  return k;
+}
+
+}  // namespace
+
+void PrintLabelList(Session& s) {
+  std::string name;
+  SelectCatalogueFile(s, name, "ETT", 0);
+  if (name.empty()) return;
+  std::optional<CatalogueFile> file = OpenCatalogueForReading(s, name, /*with_box=*/false);
+  if (!file) return;
+
+  DrawPreparation(s);
+  if (!PrinterAccepted(s)) {
+    file->Close();
+    return;
+  }
+  const int page_length = ChoosePaper(s);
+  if (page_length == 0) {
+    file->Close();
+    return;
+  }
+  ShowRunning(s, name);
+
+  PrintJob job(s);
+  PrintHeading(s, name);
+  int line_counter = 8;
+  std::string last_key;
+  int key_row = 0;
+  int key_column = 0;
+  const int count = file->RecordCount();
+  for (int n = 1; n <= count; ++n) {
+    ++line_counter;
+    if (line_counter == kPageBreak) {
+      last_key = PageBreak(s, page_length, key_row, key_column);
+      line_counter = 1;
+    }
+    if (last_key == key::kEsc || IsStopClick(last_key, key_row, key_column)) {
+      file->Close();
+      return;
+    }
+    std::string shown(file->FieldOf(n, label_field::kDiskNr));
+    shown += "  ";
+    shown += file->FieldOf(n, label_field::kProgrammName);
+    shown += "  ";
+    shown += file->FieldOf(n, label_field::kKategorie);
+    s.PrintAt(14, 17, shown);
+    PrintRecordLine(s, *file, n);
+  }
+  file->Close();
+  for (int i = 0; i < 3; ++i) {
+    PrintLine(s);
+    ++line_counter;
+  }
+  std::string end_line;
+  PadTo(end_line, 30);
+  PrintLine(s, end_line + "**** Listenende ****");
+  for (int i = line_counter + 2; i <= page_length; ++i) PrintLine(s);
+}
+
+}  // namespace ddz
