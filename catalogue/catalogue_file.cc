@@ -10,8 +10,8 @@ namespace {
 constexpr std::uintmax_t kLength = kLabelRecordLength;
 // Records read at a time (about 48 KB).
 constexpr int kBlockRecords = 256;
-// Bytes collected before the rebuild writes them out (about 1 MB).
-constexpr std::size_t kWriteChunk = 5600 * kLength;
+// Records the rebuild copies at a time (about 1 MB).
+constexpr int kChunkRecords = 5600;
 
 std::uintmax_t OffsetOf(int n) { return static_cast<std::uintmax_t>(n - 1) * kLength; }
 
@@ -71,23 +71,26 @@ void CatalogueFile::Write(int n, const LabelRecord& record) {
 
 void CatalogueFile::DeleteRecord(int n) {
   CheckNumber(n);
+  if (!file_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
   const int total = RoundedCount();
   {
     AtomicRewrite rewrite(path_, files_->Resolve(kDeleteTempName));
     std::string out;
-    out.reserve(kWriteChunk + kLength);
-    for (int i = 1; i <= total; ++i) {
-      if (i == n) continue;
-      // The twelve fields are copied; the spare bytes of a rebuilt record
-      // are zero like those of every newly written one.
-      out.append(RecordBytes(i).substr(0, kLabelSpareOffset));
-      out.append(kLabelSpareLength, '\0');
-      if (out.size() >= kWriteChunk) {
-        rewrite.Write(out);
-        out.clear();
+    out.reserve(kChunkRecords * kLength);
+    for (int first = 1; first <= total; first += kChunkRecords) {
+      const int count = std::min(kChunkRecords, total - first + 1);
+      std::string block = file_->ReadAt(OffsetOf(first), count * kLength);
+      block.resize(count * kLength, '\0');  // a partial last record
+      out.clear();
+      for (int j = 0; j < count; ++j) {
+        if (first + j == n) continue;
+        // The twelve fields are copied; the spare bytes of a rebuilt
+        // record are zero like those of every newly written one.
+        out.append(block, j * kLength, kLabelSpareOffset);
+        out.append(kLabelSpareLength, '\0');
       }
+      rewrite.Write(out);
     }
-    rewrite.Write(out);
     rewrite.Commit();
   }
   Forget();

@@ -1,0 +1,159 @@
+// The label catalogue on its largest size, 32 767 records (6.1 MB): a
+// search that scans to the end without a match, paging the record list to
+// its last page, and deleting record 1 (the full rebuild), next to a plain
+// crash-safe copy of the same file for comparison.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "catalogue/catalogue_file.h"
+#include "catalogue/commands.h"
+#include "catalogue/label_record.h"
+#include "os/dos_files.h"
+#include "os/headless.h"
+#include "os/machine.h"
+#include "os/printer_port.h"
+#include "ui/input.h"
+#include "ui/screen_primitives.h"
+#include "ui/session.h"
+
+namespace ddz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRecords = kMaxLabelRecords;
+
+std::string BigCatalogue() {
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(kRecords) * kLabelRecordLength);
+  for (int i = 1; i <= kRecords; ++i) {
+    LabelRecord record;
+    const std::string n = std::to_string(i);
+    record.Set(label_field::kDiskNr, n);
+    record.Set(label_field::kDiskBox, std::to_string(i % 100));
+    record.Set(label_field::kProgrammName, "Programm " + n);
+    record.Set(label_field::kVersion, "1." + std::to_string(i % 10));
+    record.Set(label_field::kDiskName, "Disk " + n);
+    record.Set(label_field::kKategorie, i % 2 == 0 ? "Spiele" : "Texte");
+    record.Set(label_field::kKommentar2, "Ein Kommentar von fast fünfzig Zeichen Länge ...");
+    record.AppendBytesTo(bytes);
+  }
+  return bytes;
+}
+
+// A headless machine in a fresh directory holding the big catalogue.
+class Rig {
+ public:
+  Rig() {
+    std::random_device random;
+    dir_ = fs::temp_directory_path() / ("ddz-bench-" + std::to_string(random()));
+    fs::create_directories(dir_);
+    DriveMap drives;
+    drives.Map('C', dir_);
+    machine_ = std::make_unique<Machine>(backend_, clock_, DosFiles(dir_, drives), printer_);
+    session_ = std::make_unique<Session>(*machine_);
+    session_->DetectDisplayMode();
+    SaveRestoreScreen(*session_, 1);
+    catalogue_ = BigCatalogue();
+    Restore();
+  }
+  ~Rig() {
+    session_.reset();
+    machine_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void Restore() {
+    std::ofstream out(dir_ / "GROSS.ETT", std::ios::binary | std::ios::trunc);
+    out.write(catalogue_.data(), static_cast<std::streamsize>(catalogue_.size()));
+  }
+  void Keys(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) backend_.Add(InputEvent::Key(RawKeyOfName(name)));
+  }
+  Session& s() { return *session_; }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+  HeadlessBackend backend_;
+  FakeClock clock_;
+  CapturedPrinter printer_;
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Session> session_;
+  std::string catalogue_;
+};
+
+void BM_SearchWithoutMatch(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) {
+    // Choose the catalogue, search ProgrammName for a text no record has,
+    // and leave the browse after "Label nicht gefunden".
+    rig.Keys({"CR", "F4", "DOWN", "DOWN", "x", "y", "z", "CR", "ESC"});
+    SearchAndChange(rig.s());
+  }
+}
+BENCHMARK(BM_SearchWithoutMatch)->Unit(benchmark::kMillisecond);
+
+void BM_RecordListToLastPage(benchmark::State& state) {
+  Rig rig;
+  const int pages = (kRecords + 12) / 13;
+  for (auto _ : state) {
+    rig.Keys({"CR"});
+    for (int i = 1; i < pages; ++i) rig.Keys({"DOWN"});
+    rig.Keys({"ESC"});
+    RecordList(rig.s());
+  }
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_RecordListToLastPage)->Unit(benchmark::kMillisecond);
+
+void BM_DeleteFirstRecord(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.Restore();
+    state.ResumeTiming();
+    rig.Keys({"CR", "F3", "x", "ESC"});
+    SearchAndChange(rig.s());
+  }
+}
+BENCHMARK(BM_DeleteFirstRecord)->Unit(benchmark::kMillisecond);
+
+// The same rebuild without the screens.
+void BM_DeleteFirstRecordFileOnly(benchmark::State& state) {
+  Rig rig;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.Restore();
+    state.ResumeTiming();
+    CatalogueFile file(rig.s().machine.files(), "GROSS.ETT");
+    file.DeleteRecord(1);
+    file.Close();
+  }
+}
+BENCHMARK(BM_DeleteFirstRecordFileOnly)->Unit(benchmark::kMillisecond);
+
+// For comparison: copying the catalogue as safely (read it, write the copy,
+// flush it to disk and rename it into place).
+void BM_CopyCatalogue(benchmark::State& state) {
+  Rig rig;
+  DosFiles& files = rig.s().machine.files();
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.Restore();  // the same fresh file as the deletions start from
+    state.ResumeTiming();
+    const std::string bytes = files.ReadAll("GROSS.ETT");
+    AtomicRewrite copy(rig.dir() / "KOPIE.ETT", rig.dir() / "KOPIE.TMP");
+    copy.Write(bytes);
+    copy.Commit();
+  }
+}
+BENCHMARK(BM_CopyCatalogue)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ddz
