@@ -1,8 +1,5 @@
 #include "catalogue/catalogue_file.h"
 
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_open.h"
@@ -203,29 +200,13 @@ TEST_F(CatalogueFileTest, ALowerCaseCatalogueIsReplacedUnderItsOwnName) {
   EXPECT_FALSE(FileExists("KUNDEN.ETT"));
 }
 
-// The file size limit makes every write behind it fail like a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-
- private:
-  rlimit old_{};
-};
-
 TEST_F(CatalogueFileTest, AFailingWriteDuringTheRebuildLeavesTheCatalogueWhole) {
   const std::string original = NumberedCatalogue(200);
   WriteFile("T.ETT", original);
   CatalogueFile file = Open("T.ETT");
   int error = 0;
   {
-    FileSizeLimit limit(4096);
+    testing_catalogue::FileSizeLimit limit(4096);
     error = ErrorNumberOf([&] { file.DeleteRecord(7); });
   }
   EXPECT_EQ(error, err::kDiskFull);
@@ -236,6 +217,16 @@ TEST_F(CatalogueFileTest, AFailingWriteDuringTheRebuildLeavesTheCatalogueWhole) 
   file.DeleteRecord(7);
   EXPECT_EQ(file.RecordCount(), 199);
   EXPECT_EQ(file.Read(7).Get(1), "8    ");
+}
+
+TEST_F(CatalogueFileTest, ATemporaryFileThatCannotBeCreatedLeavesTheCatalogueWhole) {
+  const std::string original = NumberedCatalogue(3);
+  WriteFile("T.ETT", original);
+  std::filesystem::create_directory(WorkPath("LOESCH.TMP"));
+  CatalogueFile file = Open("T.ETT");
+  EXPECT_NE(ErrorNumberOf([&] { file.DeleteRecord(1); }), 0);
+  EXPECT_EQ(ReadFile("T.ETT"), original);
+  EXPECT_EQ(file.Read(3).Get(1), "3    ");
 }
 
 TEST_F(CatalogueFileTest, ACompleteButUnrenamedCopyLeavesTheOldCatalogue) {

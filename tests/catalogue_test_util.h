@@ -2,6 +2,9 @@
 #ifndef DDZ_TESTS_CATALOGUE_TEST_UTIL_H_
 #define DDZ_TESTS_CATALOGUE_TEST_UTIL_H_
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -76,6 +79,22 @@ inline std::string NumberedCatalogue(int count) {
   for (int i = 1; i <= count; ++i) bytes += Numbered(i);
   return bytes;
 }
+
+// The file size limit makes every write behind it fail like a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
 
 }  // namespace ddz::testing_catalogue
 

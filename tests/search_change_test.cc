@@ -3,6 +3,7 @@
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
 #include "os/headless.h"
+#include "os/runtime_error.h"
 #include "support/screen_test.h"
 #include "ui/screen_primitives.h"
 
@@ -212,6 +213,20 @@ TEST_F(SearchAndChangeTest, DeletingTheOnlyRecordEndsTheCommandAndRemovesTheFile
   SearchAndChange(s());
   EXPECT_FALSE(FileExists("T.ETT"));
   EXPECT_TRUE(Paused("Datei nicht gefunden...T.ETT", 16, 14));
+}
+
+TEST_F(SearchAndChangeTest, ADiskFullDuringTheDeletionReachesTheErrorHandler) {
+  const std::string original = NumberedCatalogue(100);
+  WriteFile("T.ETT", original);
+  Keys({"CR", "F3", "x"});
+  int error = 0;
+  {
+    testing_catalogue::FileSizeLimit limit(1000);
+    error = ErrorNumberOf([&] { SearchAndChange(s()); });
+  }
+  EXPECT_EQ(error, err::kDiskFull);
+  EXPECT_EQ(ReadFile("T.ETT"), original);
+  EXPECT_FALSE(FileExists("LOESCH.TMP"));
 }
 
 TEST_F(SearchAndChangeTest, ACatalogueWithoutAWholeRecordIsReportedAndDeleted) {
