@@ -40,7 +40,8 @@ std::string BigCatalogue() {
     record.Set(label_field::kVersion, "1." + std::to_string(i % 10));
     record.Set(label_field::kDiskName, "Disk " + n);
     record.Set(label_field::kKategorie, i % 2 == 0 ? "Spiele" : "Texte");
-    record.Set(label_field::kKommentar2, "Ein Kommentar von fast fünfzig Zeichen Länge ...");
+    record.Set(label_field::kKommentar2,
+               "Ein Kommentar von fast fünfzig Zeichen Länge ...");
     record.AppendBytesTo(bytes);
   }
   return bytes;
@@ -51,11 +52,13 @@ class Rig {
  public:
   Rig() {
     std::random_device random;
-    dir_ = fs::temp_directory_path() / ("ddz-bench-" + std::to_string(random()));
+    dir_ =
+        fs::temp_directory_path() / ("ddz-bench-" + std::to_string(random()));
     fs::create_directories(dir_);
     DriveMap drives;
     drives.Map('C', dir_);
-    machine_ = std::make_unique<Machine>(backend_, clock_, DosFiles(dir_, drives), printer_);
+    machine_ = std::make_unique<Machine>(backend_, clock_,
+                                         DosFiles(dir_, drives), printer_);
     session_ = std::make_unique<Session>(*machine_);
     session_->DetectDisplayMode();
     SaveRestoreScreen(*session_, 1);
@@ -70,10 +73,12 @@ class Rig {
   }
   void Restore() {
     std::ofstream out(dir_ / "GROSS.ETT", std::ios::binary | std::ios::trunc);
-    out.write(catalogue_.data(), static_cast<std::streamsize>(catalogue_.size()));
+    out.write(catalogue_.data(),
+              static_cast<std::streamsize>(catalogue_.size()));
   }
   void Keys(std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names) backend_.Add(InputEvent::Key(RawKeyOfName(name)));
+    for (std::string_view name : names)
+      backend_.Add(InputEvent::Key(RawKeyOfName(name)));
   }
   Session& s() { return *session_; }
   const fs::path& dir() const { return dir_; }

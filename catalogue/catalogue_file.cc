@@ -13,7 +13,9 @@ constexpr int kBlockRecords = 256;
 // Records the rebuild copies at a time (about 1 MB).
 constexpr int kChunkRecords = 5600;
 
-std::uintmax_t OffsetOf(int n) { return static_cast<std::uintmax_t>(n - 1) * kLength; }
+std::uintmax_t OffsetOf(int n) {
+  return static_cast<std::uintmax_t>(n - 1) * kLength;
+}
 
 // The run-time error of a record number below 1.
 constexpr int kBadRecordNumber = 63;
@@ -30,7 +32,9 @@ CatalogueFile::CatalogueFile(DosFiles& files, std::string name)
   length_ = file_->Size();
 }
 
-int CatalogueFile::RecordCount() const { return static_cast<int>(length_ / kLength); }
+int CatalogueFile::RecordCount() const {
+  return static_cast<int>(length_ / kLength);
+}
 
 int CatalogueFile::RoundedCount() const {
   // 187 is odd, so a remainder is never exactly half a record.
@@ -40,7 +44,8 @@ int CatalogueFile::RoundedCount() const {
 void CatalogueFile::Fill(int n) {
   if (!file_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
   cache_ = file_->ReadAt(OffsetOf(n), kBlockRecords * kLength);
-  const std::size_t records = std::max<std::size_t>(1, (cache_.size() + kLength - 1) / kLength);
+  const std::size_t records =
+      std::max<std::size_t>(1, (cache_.size() + kLength - 1) / kLength);
   cache_.resize(records * kLength, '\0');
   cache_first_ = n;
   cache_count_ = static_cast<int>(records);
@@ -48,12 +53,15 @@ void CatalogueFile::Fill(int n) {
 
 std::string_view CatalogueFile::RecordBytes(int n) {
   CheckNumber(n);
-  if (cache_count_ == 0 || n < cache_first_ || n >= cache_first_ + cache_count_) Fill(n);
-  return std::string_view(cache_).substr(static_cast<std::size_t>(n - cache_first_) * kLength,
-                                         kLength);
+  if (cache_count_ == 0 || n < cache_first_ || n >= cache_first_ + cache_count_)
+    Fill(n);
+  return std::string_view(cache_).substr(
+      static_cast<std::size_t>(n - cache_first_) * kLength, kLength);
 }
 
-LabelRecord CatalogueFile::Read(int n) { return LabelRecord::FromBytes(RecordBytes(n)); }
+LabelRecord CatalogueFile::Read(int n) {
+  return LabelRecord::FromBytes(RecordBytes(n));
+}
 
 std::string_view CatalogueFile::FieldOf(int n, int field) {
   const LabelFieldSpec spec = LabelFieldOf(field);

@@ -17,7 +17,8 @@ void ReportMissingCatalogue(Session& s, CatalogueFile& file, bool with_box) {
   file.CloseAndDelete();
 }
 
-std::optional<CatalogueFile> OpenCatalogueForReading(Session& s, const std::string& name,
+std::optional<CatalogueFile> OpenCatalogueForReading(Session& s,
+                                                     const std::string& name,
                                                      bool with_box) {
   CatalogueFile file(s.machine.files(), name);
   if (file.RecordCount() < 1) {

@@ -14,7 +14,8 @@ namespace ddz {
 // "Datei nicht gefunden..." and the name are shown at row 16, column 14
 // (in a box first when with_box is set) for 2 seconds, the file is closed
 // and deleted, and nothing is returned.
-std::optional<CatalogueFile> OpenCatalogueForReading(Session& s, const std::string& name,
+std::optional<CatalogueFile> OpenCatalogueForReading(Session& s,
+                                                     const std::string& name,
                                                      bool with_box);
 
 // The note for a catalogue without a whole record, and its removal.

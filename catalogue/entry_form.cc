@@ -10,8 +10,8 @@
 namespace ddz {
 namespace {
 
-constexpr std::array<int, kLabelFieldCount> kBlankWidths = {5, 3, 15, 6, 15, 15,
-                                                            3, 3, 3,  20, 50, 50};
+constexpr std::array<int, kLabelFieldCount> kBlankWidths = {
+    5, 3, 15, 6, 15, 15, 3, 3, 3, 20, 50, 50};
 
 }  // namespace
 
@@ -50,7 +50,9 @@ FormField FormFieldOf(int number) {
   return field;
 }
 
-int BlankWidthOf(int number) { return kBlankWidths.at(static_cast<std::size_t>(number - 1)); }
+int BlankWidthOf(int number) {
+  return kBlankWidths.at(static_cast<std::size_t>(number - 1));
+}
 
 void BlankFormFields(Session& s) {
   for (int n = 1; n <= kLabelFieldCount; ++n) {

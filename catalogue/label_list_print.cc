@@ -38,7 +38,8 @@ constexpr std::array<ListColumn, 6> kColumns = {{
 
 // Fills the line with blanks up to the column (1-based).
 void PadTo(std::string& line, int column) {
-  if (static_cast<int>(line.size()) < column - 1) line.resize(static_cast<std::size_t>(column - 1), ' ');
+  if (static_cast<int>(line.size()) < column - 1)
+    line.resize(static_cast<std::size_t>(column - 1), ' ');
 }
 
 // Sends one line with its CR LF.
@@ -106,18 +107,21 @@ int ChoosePaper(Session& s) {
   OpenBox(s, 15, 9, 60, 15);
   s.Color(s.pal.black, s.pal.white);
   s.PrintAt(12, 32, "oder");
-  std::array<std::string, 4> items = {"", "   Einzel-Blatt    ", "", "   Endlos-Blatt    "};
+  std::array<std::string, 4> items = {"", "   Einzel-Blatt    ", "",
+                                      "   Endlos-Blatt    "};
   for (;;) {
     int column = 27;
     int row = 11;
     int index = 1;
     std::string k;
-    PullDown(s, 3, items, column, k, row, s.pal.black, s.pal.white, s.pal.bright_white,
-             s.pal.black, index, 1);
+    PullDown(s, 3, items, column, k, row, s.pal.black, s.pal.white,
+             s.pal.bright_white, s.pal.black, index, 1);
     const bool click = k == "MausL";
     const bool in_items = click && column >= 31 && column <= 42;
-    if ((k == key::kEnter && index == 1) || (in_items && row == 11)) return kSingleSheetLines;
-    if ((k == key::kEnter && index == 3) || (in_items && row == 13)) return kContinuousLines;
+    if ((k == key::kEnter && index == 1) || (in_items && row == 11))
+      return kSingleSheetLines;
+    if ((k == key::kEnter && index == 3) || (in_items && row == 13))
+      return kContinuousLines;
     if (k == key::kEsc || IsStopClick(k, row, column)) return 0;
   }
 }
@@ -181,7 +185,8 @@ void PrintLabelList(Session& s) {
   std::string name;
   SelectCatalogueFile(s, name, "ETT", 0);
   if (name.empty()) return;
-  std::optional<CatalogueFile> file = OpenCatalogueForReading(s, name, /*with_box=*/false);
+  std::optional<CatalogueFile> file =
+      OpenCatalogueForReading(s, name, /*with_box=*/false);
   if (!file) return;
 
   DrawPreparation(s);

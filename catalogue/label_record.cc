@@ -47,7 +47,8 @@ LabelRecord LabelRecord::FromBytes(std::string_view bytes) {
   LabelRecord record;
   for (int n = 1; n <= kLabelFieldCount; ++n) {
     const LabelFieldSpec spec = kFields[IndexOf(n)];
-    record.fields_[IndexOf(n)].assign(full, static_cast<std::size_t>(spec.offset),
+    record.fields_[IndexOf(n)].assign(full,
+                                      static_cast<std::size_t>(spec.offset),
                                       static_cast<std::size_t>(spec.width));
   }
   for (int i = 0; i < kLabelSpareLength; ++i) {
@@ -57,7 +58,9 @@ LabelRecord LabelRecord::FromBytes(std::string_view bytes) {
   return record;
 }
 
-const std::string& LabelRecord::Get(int number) const { return fields_[IndexOf(number)]; }
+const std::string& LabelRecord::Get(int number) const {
+  return fields_[IndexOf(number)];
+}
 
 void LabelRecord::Set(int number, std::string_view value) {
   fields_[IndexOf(number)] = FitToWidth(value, kFields[IndexOf(number)].width);

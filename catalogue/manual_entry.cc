@@ -16,7 +16,8 @@
 namespace ddz {
 namespace {
 
-using Values = std::array<std::string, kLabelFieldCount + 1>;  // entries 1 to 12
+using Values =
+    std::array<std::string, kLabelFieldCount + 1>;  // entries 1 to 12
 
 void ShowOpening(Session& s, const CatalogueFile& file) {
   s.Color(s.pal.bright_white, s.pal.white);
@@ -76,8 +77,8 @@ Outcome EnterRecord(Session& s, Values& current, Values& previous) {
     EntryFieldLayout(row, column, width, field, type);
     std::string value;
     std::string exit_key;
-    EditField(s, row, column, type, width, current[static_cast<std::size_t>(field)], "", value,
-              exit_key);
+    EditField(s, row, column, type, width,
+              current[static_cast<std::size_t>(field)], "", value, exit_key);
     if (exit_key == "ESC") return Outcome::kEnd;
     if (exit_key == "F5") {
       value = previous[static_cast<std::size_t>(field)];
@@ -122,7 +123,8 @@ void ManualEntry(Session& s) {
     if (EnterRecord(s, current, previous) == Outcome::kEnd) break;
 
     LabelRecord record;
-    for (int n = 1; n <= kLabelFieldCount; ++n) record.Set(n, current[static_cast<std::size_t>(n)]);
+    for (int n = 1; n <= kLabelFieldCount; ++n)
+      record.Set(n, current[static_cast<std::size_t>(n)]);
     file.Write(count, record);
 
     s.Color(s.pal.white, s.pal.blue);

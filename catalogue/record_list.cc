@@ -20,14 +20,16 @@ struct Column {
   int column;
 };
 constexpr Column kColumns[] = {
-    {label_field::kDiskNr, 2},   {label_field::kDiskBox, 9},   {label_field::kProgrammName, 18},
-    {label_field::kVersion, 37}, {label_field::kDiskName, 45}, {label_field::kKategorie, 64},
+    {label_field::kDiskNr, 2},        {label_field::kDiskBox, 9},
+    {label_field::kProgrammName, 18}, {label_field::kVersion, 37},
+    {label_field::kDiskName, 45},     {label_field::kKategorie, 64},
 };
 
 void DrawListScreen(Session& s) {
   s.Color(s.pal.bright_white, s.pal.blue);
   s.Cls();
-  s.PrintAt(2, 3, "Liste der Manuellen Eingabe in   V U V A Z A Z O V A V   2.00a");
+  s.PrintAt(2, 3,
+            "Liste der Manuellen Eingabe in   V U V A Z A Z O V A V   2.00a");
   s.PrintAt(5, 1, "DskNr");
   s.PrintAt(5, 8, "DskBox");
   s.PrintAt(5, 18, "ProgrammName");
@@ -68,7 +70,8 @@ void ShowPage(Session& s, CatalogueFile& file, int& record_counter) {
   }
 }
 
-bool Clicked(const std::string& k, int row, int column, int zone_row, int first, int last) {
+bool Clicked(const std::string& k, int row, int column, int zone_row, int first,
+             int last) {
   return k == "MausL" && row == zone_row && column >= first && column <= last;
 }
 
@@ -78,7 +81,8 @@ void RecordList(Session& s) {
   std::string name;
   SelectCatalogueFile(s, name, "ETT", 0);
   if (name.empty()) return;
-  std::optional<CatalogueFile> file = OpenCatalogueForReading(s, name, /*with_box=*/false);
+  std::optional<CatalogueFile> file =
+      OpenCatalogueForReading(s, name, /*with_box=*/false);
   if (!file) return;
 
   DrawListScreen(s);

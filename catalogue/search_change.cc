@@ -20,13 +20,15 @@ namespace {
 
 constexpr int kSearchableFields = 6;
 
-bool Clicked(const std::string& k, int row, int column, int zone_row, int first, int last) {
+bool Clicked(const std::string& k, int row, int column, int zone_row, int first,
+             int last) {
   return k == "MausL" && row == zone_row && column >= first && column <= last;
 }
 
 std::string WithoutTrailingBlanks(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
+  return last == std::string_view::npos ? std::string{}
+                                        : std::string(text.substr(0, last + 1));
 }
 
 void HideCursor(Session& s) { s.screen.ShowCursor(false); }
@@ -172,7 +174,8 @@ void Change(Session& s, CatalogueFile& file, int current) {
 // current record.
 void Delete(Session& s, CatalogueFile& file, int current) {
   std::vector<std::string> kept;
-  for (int row = 8; row <= 13; ++row) kept.push_back(s.screen.TextAt(row, 18, 43));
+  for (int row = 8; row <= 13; ++row)
+    kept.push_back(s.screen.TextAt(row, 18, 43));
 
   s.Color(s.pal.yellow, s.pal.red);
   OpenWindow(s, 18, 8, 58, 12);
@@ -185,7 +188,8 @@ void Delete(Session& s, CatalogueFile& file, int current) {
   std::string k;
   WaitKey(s, k);
   s.Color(s.pal.white, s.pal.blue);
-  for (int row = 8; row <= 13; ++row) s.PrintAt(row, 18, kept[static_cast<std::size_t>(row - 8)]);
+  for (int row = 8; row <= 13; ++row)
+    s.PrintAt(row, 18, kept[static_cast<std::size_t>(row - 8)]);
   if (k == key::kEsc) return;
   file.DeleteRecord(current);
 }
@@ -196,7 +200,8 @@ void SearchAndChange(Session& s) {
   std::string name;
   SelectCatalogueFile(s, name, "ETT", 0);
   if (name.empty()) return;
-  std::optional<CatalogueFile> file = OpenCatalogueForReading(s, name, /*with_box=*/true);
+  std::optional<CatalogueFile> file =
+      OpenCatalogueForReading(s, name, /*with_box=*/true);
   if (!file) return;
 
   DrawBrowseScreen(s);

@@ -31,7 +31,8 @@ std::string Trimmed(std::string_view text) {
 
 std::string WithoutTrailingBlanks(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string{} : std::string(text.substr(0, last + 1));
+  return last == std::string_view::npos ? std::string{}
+                                        : std::string(text.substr(0, last + 1));
 }
 
 // Every matching file of the working directory (entries from 1). The lists
@@ -57,7 +58,8 @@ std::vector<std::string> CollectNames(Session& s, std::string_view extension) {
     }
     names.resize(static_cast<std::size_t>(count) + 1);
     for (std::size_t i = 1; i < names.size(); ++i) {
-      if (names[i].find('.') != std::string::npos && names[i].size() < kNameWidth) {
+      if (names[i].find('.') != std::string::npos &&
+          names[i].size() < kNameWidth) {
         names[i].resize(kNameWidth, ' ');
       }
     }
@@ -71,11 +73,14 @@ void HideCursor(Session& s) {
   s.screen.SetCursorShape(6, 7);
 }
 
-void DrawListWindow(Session& s, std::string_view extension, int offer_new, int count) {
+void DrawListWindow(Session& s, std::string_view extension, int offer_new,
+                    int count) {
   s.Color(s.pal.red, s.pal.white);
   OpenWindow(s, 10, 4, 62, 22);
   s.Color(s.pal.black, s.pal.white);
-  s.PrintAt(4, 23, extension == "ETT" ? "  Auswahl Etiketten-Verw.  " : "  Auswahl Katalog-Datei  ");
+  s.PrintAt(4, 23,
+            extension == "ETT" ? "  Auswahl Etiketten-Verw.  "
+                               : "  Auswahl Katalog-Datei  ");
   s.PrintAt(21, 13, "   <ESC> Abbruch");
   if (offer_new == 1) {
     s.Print(std::string(35 - s.screen.CursorCol(), ' '));
@@ -85,7 +90,8 @@ void DrawListWindow(Session& s, std::string_view extension, int offer_new, int c
 }
 
 // The names of one page, entries from 1 as PullDown takes them.
-std::vector<std::string> PageOf(const std::vector<std::string>& names, int first) {
+std::vector<std::string> PageOf(const std::vector<std::string>& names,
+                                int first) {
   std::vector<std::string> page(kPageSize + 1);
   for (int i = 1; i <= kPageSize; ++i) {
     const std::size_t index = static_cast<std::size_t>(first + i - 1);
@@ -97,7 +103,8 @@ std::vector<std::string> PageOf(const std::vector<std::string>& names, int first
 enum class Choice { kName, kCancel, kNew };
 
 // The list: returns the choice and, for kName, the chosen name.
-Choice ChooseFromList(Session& s, const std::vector<std::string>& names, std::string& chosen) {
+Choice ChooseFromList(Session& s, const std::vector<std::string>& names,
+                      std::string& chosen) {
   const int count = static_cast<int>(names.size()) - 1;
   int first = 1;  // the name on the top row of the page
   bool redraw = false;
@@ -115,18 +122,21 @@ Choice ChooseFromList(Session& s, const std::vector<std::string>& names, std::st
     int row = kListRow;
     int index = 1;
     std::string k;
-    PullDown(s, visible, page, column, k, row, s.pal.black, s.pal.white, s.pal.bright_white,
-             s.pal.blue, index, 1);
+    PullDown(s, visible, page, column, k, row, s.pal.black, s.pal.white,
+             s.pal.bright_white, s.pal.blue, index, 1);
     const bool left_click = k == "MausL";
-    if (visible > 0 && (k == key::kEnter || (left_click && row < visible + kListRow &&
-                                             column >= 16 && column <= 27))) {
+    if (visible > 0 &&
+        (k == key::kEnter || (left_click && row < visible + kListRow &&
+                              column >= 16 && column <= 27))) {
       chosen = WithoutTrailingBlanks(page[static_cast<std::size_t>(index)]);
       return Choice::kName;
     }
-    if (k == key::kEsc || (left_click && row == 21 && column >= 17 && column <= 21)) {
+    if (k == key::kEsc ||
+        (left_click && row == 21 && column >= 17 && column <= 21)) {
       return Choice::kCancel;
     }
-    if (k == key::F(10) || (left_click && row == 21 && column >= 35 && column <= 40)) {
+    if (k == key::F(10) ||
+        (left_click && row == 21 && column >= 35 && column <= 40)) {
       return Choice::kNew;
     }
     if (k == key::kPgDn && first + kPageSize <= count) {
@@ -162,8 +172,8 @@ bool AcceptExisting(Session& s, const std::string& upper_name) {
 }
 
 // The new-file dialogue; false when the user cancels at the warning.
-bool AskNewName(Session& s, const std::vector<std::string>& names, std::string_view extension,
-                std::string& file_name) {
+bool AskNewName(Session& s, const std::vector<std::string>& names,
+                std::string_view extension, std::string& file_name) {
   for (;;) {
     s.Color(s.pal.bright_white, s.pal.white);
     OpenBox(s, 10, 15, 65, 17);
@@ -184,9 +194,9 @@ bool AskNewName(Session& s, const std::vector<std::string>& names, std::string_v
     }
     const std::string name = input + "." + std::string(extension);
     const std::string upper = ToUpperAZ(name);
-    const bool listed = std::any_of(names.begin() + 1, names.end(), [&](const std::string& n) {
-      return Trimmed(n) == upper;
-    });
+    const bool listed =
+        std::any_of(names.begin() + 1, names.end(),
+                    [&](const std::string& n) { return Trimmed(n) == upper; });
     if (listed && !AcceptExisting(s, upper)) return false;
     file_name = WithoutTrailingBlanks(name);
     return true;
@@ -195,8 +205,8 @@ bool AskNewName(Session& s, const std::vector<std::string>& names, std::string_v
 
 }  // namespace
 
-void SelectCatalogueFile(Session& s, std::string& file_name, std::string_view extension,
-                         int offer_new) {
+void SelectCatalogueFile(Session& s, std::string& file_name,
+                         std::string_view extension, int offer_new) {
   s.Color(s.pal.yellow, s.pal.red);
   OpenWindow(s, 22, 10, 55, 12);
   s.Color(s.pal.bright_white, s.pal.red);

@@ -16,8 +16,8 @@ namespace ddz {
 // when the user entered an empty name; it is left as it was when the user
 // cancels with ESC. The list pages with PgDn and PgUp when it holds more
 // names than fit in the window.
-void SelectCatalogueFile(Session& s, std::string& file_name, std::string_view extension,
-                         int offer_new);
+void SelectCatalogueFile(Session& s, std::string& file_name,
+                         std::string_view extension, int offer_new);
 
 }  // namespace ddz
 

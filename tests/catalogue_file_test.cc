@@ -50,8 +50,9 @@ TEST(LabelRecordTest, FieldsAreStoredLeftJustifiedBlankFilledAndCut) {
 }
 
 TEST(LabelRecordTest, LayoutByteForByte) {
-  const std::string bytes = Record({"7", "12", "Word", "5.0", "Texte", "Büro", "2", "1", "3",
-                                    "Kommentar", "zwei", "drei"});
+  const std::string bytes =
+      Record({"7", "12", "Word", "5.0", "Texte", "Büro", "2", "1", "3",
+              "Kommentar", "zwei", "drei"});
   std::string expected = "7    12 Word           5.0   Texte          ";
   expected += "B\x81ro           2  1  3 Kommentar      ";
   expected += "zwei" + std::string(46, ' ') + "drei" + std::string(46, ' ');
@@ -81,7 +82,9 @@ TEST(LabelRecordTest, ReadingKeepsTheSpareBytesAndShortRecordsFillWithZero) {
 
 class CatalogueFileTest : public ScreenTest {
  protected:
-  CatalogueFile Open(const std::string& name) { return CatalogueFile(s().machine.files(), name); }
+  CatalogueFile Open(const std::string& name) {
+    return CatalogueFile(s().machine.files(), name);
+  }
 };
 
 TEST_F(CatalogueFileTest, CountsWholeRecordsAndRoundsForAppending) {
@@ -90,9 +93,10 @@ TEST_F(CatalogueFileTest, CountsWholeRecordsAndRoundsForAppending) {
     int whole;
     int rounded;
   };
-  const Case cases[] = {{0, 0, 0},    {93, 0, 0},   {94, 0, 1},        {186, 0, 1},
-                        {187, 1, 1},  {280, 1, 1},  {281, 1, 2},       {2 * 187 + 100, 2, 3},
-                        {7 * 187, 7, 7}};
+  const Case cases[] = {
+      {0, 0, 0},      {93, 0, 0},  {94, 0, 1},  {186, 0, 1},
+      {187, 1, 1},    {280, 1, 1}, {281, 1, 2}, {2 * 187 + 100, 2, 3},
+      {7 * 187, 7, 7}};
   for (const Case& c : cases) {
     WriteFile("T.ETT", std::string(c.length, 'x'));
     CatalogueFile file = Open("T.ETT");
@@ -157,7 +161,8 @@ TEST_F(CatalogueFileTest, DeleteRebuildsWithoutTheRecord) {
   file.DeleteRecord(4);
   EXPECT_EQ(file.RecordCount(), 3);
   file.Close();
-  const std::string expected = testing_catalogue::Numbered(1) + testing_catalogue::Numbered(3) +
+  const std::string expected = testing_catalogue::Numbered(1) +
+                               testing_catalogue::Numbered(3) +
                                testing_catalogue::Numbered(4);
   EXPECT_EQ(ReadFile("T.ETT"), expected);
   EXPECT_FALSE(FileExists("LOESCH.TMP"));
@@ -166,7 +171,8 @@ TEST_F(CatalogueFileTest, DeleteRebuildsWithoutTheRecord) {
 TEST_F(CatalogueFileTest, RebuiltRecordsCarryZeroSpareBytesAndThePartialTail) {
   std::string bytes = NumberedCatalogue(3);
   bytes.replace(182, 5, "ABCDE");
-  bytes += std::string(100, 'z');  // a partial record, counted by the rounding rule
+  bytes +=
+      std::string(100, 'z');  // a partial record, counted by the rounding rule
   WriteFile("T.ETT", bytes);
   CatalogueFile file = Open("T.ETT");
   file.DeleteRecord(2);
@@ -186,7 +192,8 @@ TEST_F(CatalogueFileTest, StaleTemporaryFileIsReplacedNotMerged) {
   file.DeleteRecord(1);
   EXPECT_EQ(file.RecordCount(), 2);
   file.Close();
-  EXPECT_EQ(ReadFile("T.ETT"), testing_catalogue::Numbered(2) + testing_catalogue::Numbered(3));
+  EXPECT_EQ(ReadFile("T.ETT"),
+            testing_catalogue::Numbered(2) + testing_catalogue::Numbered(3));
   EXPECT_FALSE(FileExists("loesch.tmp"));
   EXPECT_FALSE(FileExists("LOESCH.TMP"));
 }
@@ -200,7 +207,8 @@ TEST_F(CatalogueFileTest, ALowerCaseCatalogueIsReplacedUnderItsOwnName) {
   EXPECT_FALSE(FileExists("KUNDEN.ETT"));
 }
 
-TEST_F(CatalogueFileTest, AFailingWriteDuringTheRebuildLeavesTheCatalogueWhole) {
+TEST_F(CatalogueFileTest,
+       AFailingWriteDuringTheRebuildLeavesTheCatalogueWhole) {
   const std::string original = NumberedCatalogue(200);
   WriteFile("T.ETT", original);
   CatalogueFile file = Open("T.ETT");
@@ -219,7 +227,8 @@ TEST_F(CatalogueFileTest, AFailingWriteDuringTheRebuildLeavesTheCatalogueWhole) 
   EXPECT_EQ(file.Read(7).Get(1), "8    ");
 }
 
-TEST_F(CatalogueFileTest, ATemporaryFileThatCannotBeCreatedLeavesTheCatalogueWhole) {
+TEST_F(CatalogueFileTest,
+       ATemporaryFileThatCannotBeCreatedLeavesTheCatalogueWhole) {
   const std::string original = NumberedCatalogue(3);
   WriteFile("T.ETT", original);
   std::filesystem::create_directory(WorkPath("LOESCH.TMP"));
@@ -249,7 +258,8 @@ TEST_F(CatalogueFileTest, ACompleteButUnrenamedCopyLeavesTheOldCatalogue) {
 TEST_F(CatalogueFileTest, ACatalogueWithoutAWholeRecordIsReportedAndDeleted) {
   for (std::size_t length : {0u, 186u}) {
     WriteFile("KURZ.ETT", std::string(length, 'x'));
-    std::optional<CatalogueFile> file = OpenCatalogueForReading(s(), "KURZ.ETT", true);
+    std::optional<CatalogueFile> file =
+        OpenCatalogueForReading(s(), "KURZ.ETT", true);
     EXPECT_FALSE(file.has_value());
     EXPECT_FALSE(FileExists("KURZ.ETT"));
     EXPECT_EQ(Text(16, 14, 31), "Datei nicht gefunden...KURZ.ETT");
@@ -260,7 +270,8 @@ TEST_F(CatalogueFileTest, ACatalogueWithoutAWholeRecordIsReportedAndDeleted) {
   EXPECT_FALSE(FileExists("FEHLT.ETT"));
 
   WriteFile("EINS.ETT", Record({"1"}));
-  std::optional<CatalogueFile> one = OpenCatalogueForReading(s(), "EINS.ETT", false);
+  std::optional<CatalogueFile> one =
+      OpenCatalogueForReading(s(), "EINS.ETT", false);
   ASSERT_TRUE(one.has_value());
   EXPECT_EQ(one->RecordCount(), 1);
 }

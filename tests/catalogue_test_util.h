@@ -45,13 +45,15 @@ class CatalogueScreenTest : public ScreenTest {
     drives.Map('B', drive_b_);
     drives.Map('C', work_dir_);
     session_.reset();
-    machine_ = std::make_unique<Machine>(backend_, pause_clock_, DosFiles(work_dir_, drives),
-                                         printer_);
+    machine_ = std::make_unique<Machine>(backend_, pause_clock_,
+                                         DosFiles(work_dir_, drives), printer_);
     session_ = std::make_unique<Session>(*machine_);
     session_->DetectDisplayMode();
     pause_clock_.screen = &machine_->screen();
   }
-  const std::vector<PauseRecordingClock::Pause>& pauses() const { return pause_clock_.pauses; }
+  const std::vector<PauseRecordingClock::Pause>& pauses() const {
+    return pause_clock_.pauses;
+  }
 
   PauseRecordingClock pause_clock_;
 };
@@ -69,8 +71,8 @@ inline std::string Record(std::initializer_list<std::string_view> fields) {
 // comments "K1-<i>" and so on.
 inline std::string Numbered(int i) {
   const std::string n = std::to_string(i);
-  return Record({n, "B" + n, "PROG" + n, "V" + n, "NAME" + n, "KAT" + n, "3", "1", "2",
-                 "K1-" + n, "K2-" + n, "K3-" + n});
+  return Record({n, "B" + n, "PROG" + n, "V" + n, "NAME" + n, "KAT" + n, "3",
+                 "1", "2", "K1-" + n, "K2-" + n, "K3-" + n});
 }
 
 // A catalogue of count numbered records.

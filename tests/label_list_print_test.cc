@@ -26,30 +26,36 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }
 
 std::vector<std::string> Heading(const std::string& name) {
-  return {"",
-          "",
-          std::string(19, ' ') + "Labelliste der Datei  * " + name + " *",
-          "",
-          "",
-          "DiskNr DiskBox   ProgrammName     Version   DiskName          Kategorie",
-          std::string(80, '\xCD')};
+  return {
+      "",
+      "",
+      std::string(19, ' ') + "Labelliste der Datei  * " + name + " *",
+      "",
+      "",
+      "DiskNr DiskBox   ProgrammName     Version   DiskName          Kategorie",
+      std::string(80, '\xCD')};
 }
 
 // The list line of a numbered record, as the layout places its fields.
 std::string ListLine(int i) {
   const std::string n = std::to_string(i);
-  auto fit = [](const std::string& v, std::size_t w) { return v + std::string(w - v.size(), ' '); };
-  return fit(n, 5) + "  " + fit("B" + n, 3) + std::string(7, ' ') + fit("PROG" + n, 15) + "  " +
-         fit("V" + n, 6) + "    " + fit("NAME" + n, 15) + "   " + fit("KAT" + n, 15);
+  auto fit = [](const std::string& v, std::size_t w) {
+    return v + std::string(w - v.size(), ' ');
+  };
+  return fit(n, 5) + "  " + fit("B" + n, 3) + std::string(7, ' ') +
+         fit("PROG" + n, 15) + "  " + fit("V" + n, 6) + "    " +
+         fit("NAME" + n, 15) + "   " + fit("KAT" + n, 15);
 }
 
 std::vector<std::string> EndBlock(int line_counter, int page_length) {
-  std::vector<std::string> lines = {"", "", "", std::string(29, ' ') + "**** Listenende ****"};
+  std::vector<std::string> lines = {
+      "", "", "", std::string(29, ' ') + "**** Listenende ****"};
   for (int i = line_counter + 3 + 2; i <= page_length; ++i) lines.push_back("");
   return lines;
 }
 
-void Append(std::vector<std::string>& to, const std::vector<std::string>& lines) {
+void Append(std::vector<std::string>& to,
+            const std::vector<std::string>& lines) {
   to.insert(to.end(), lines.begin(), lines.end());
 }
 
@@ -80,7 +86,8 @@ TEST_F(PrintLabelListTest, ThreeRecordsOnContinuousPaper) {
   EXPECT_EQ(Text(14, 17, 39), "3      PROG3            KAT3           ");
 }
 
-TEST_F(PrintLabelListTest, FortyFourRecordsFitOnThePageTheFortyFifthStartsTheNext) {
+TEST_F(PrintLabelListTest,
+       FortyFourRecordsFitOnThePageTheFortyFifthStartsTheNext) {
   WriteFile("T.ETT", NumberedCatalogue(44));
   StartPrint(true);
   PrintLabelList(s());

@@ -18,7 +18,8 @@ class ManualEntryTest : public testing_catalogue::CatalogueScreenTest {
 
   // Chooses the catalogue by typing its base name; an existing one is
   // confirmed at the warning and, when it holds records, at the note.
-  void ChooseByName(std::string_view base, bool exists = false, bool has_records = false) {
+  void ChooseByName(std::string_view base, bool exists = false,
+                    bool has_records = false) {
     Keys({"F10"});
     Type(base);
     Keys({"CR"});
@@ -34,8 +35,8 @@ class ManualEntryTest : public testing_catalogue::CatalogueScreenTest {
   }
   void EnterNumbered(int i) {
     const std::string n = std::to_string(i);
-    EnterFields({n, "B" + n, "PROG" + n, "V" + n, "NAME" + n, "KAT" + n, "3", "1", "2",
-                 "K1-" + n, "K2-" + n, "K3-" + n});
+    EnterFields({n, "B" + n, "PROG" + n, "V" + n, "NAME" + n, "KAT" + n, "3",
+                 "1", "2", "K1-" + n, "K2-" + n, "K3-" + n});
   }
 };
 
@@ -51,17 +52,21 @@ TEST_F(ManualEntryTest, ANewCatalogueTakesRecordsOneAfterAnother) {
   EXPECT_EQ(pauses()[0].seconds, 2);
 }
 
-TEST_F(ManualEntryTest, TheFormShowsTheRecordNumberAndBlanksTheFieldsAfterSaving) {
+TEST_F(ManualEntryTest,
+       TheFormShowsTheRecordNumberAndBlanksTheFieldsAfterSaving) {
   ChooseByName("neu");
   EnterNumbered(1);
   EXPECT_THROW(ManualEntry(s()), ScriptExhausted);
-  EXPECT_EQ(Text(2, 7, 52), " Manuelle Eingabe in   V U V A Z A Z O V A V   2.00a");
+  EXPECT_EQ(Text(2, 7, 52),
+            " Manuelle Eingabe in   V U V A Z A Z O V A V   2.00a");
   EXPECT_EQ(Text(21, 30, 13), "SatzNr. :  2 ");
   EXPECT_TRUE(ColoursAre(21, 40, 3, s().pal.yellow, s().pal.red));
   EXPECT_EQ(Text(21, 5, 15), "< CR >  Beenden");
-  EXPECT_EQ(Text(14, 6, 68),
-            "(360KB = Typ 1 // 1,2MB = Typ 2 // 720KB = Typ 3 // 1,44MB = Typ 4 )");
-  // Every field is blank again, with the wider blanks of DiskTyp and Kommentar1.
+  EXPECT_EQ(
+      Text(14, 6, 68),
+      "(360KB = Typ 1 // 1,2MB = Typ 2 // 720KB = Typ 3 // 1,44MB = Typ 4 )");
+  // Every field is blank again, with the wider blanks of DiskTyp and
+  // Kommentar1.
   EXPECT_EQ(Text(7, 23, 15), std::string(15, ' '));
   EXPECT_EQ(Text(18, 23, 50), std::string(50, ' '));
   EXPECT_TRUE(ColoursAre(13, 37, 3, s().pal.white, s().pal.blue));
@@ -81,8 +86,8 @@ TEST_F(ManualEntryTest, UpGoesBackAFieldButNotBeforeTheFirst) {
   Keys({"CR", "CR"});
   Keys({"CR"});
   ManualEntry(s());
-  EXPECT_EQ(ReadFile("neu.ETT"),
-            Record({"1", "B", "P", "V", "N", "K", "3", "1", "2", "c1", "c2X", "c3"}));
+  EXPECT_EQ(ReadFile("neu.ETT"), Record({"1", "B", "P", "V", "N", "K", "3", "1",
+                                         "2", "c1", "c2X", "c3"}));
 }
 
 TEST_F(ManualEntryTest, UpOnAnEmptyFirstFieldEndsLikeEnter) {
@@ -104,9 +109,10 @@ TEST_F(ManualEntryTest, F5CopiesThePreviousRecordsField) {
   Keys({"F5"});
   Keys({"CR"});
   ManualEntry(s());
-  EXPECT_EQ(ReadFile("neu.ETT"),
-            Record({"1", "", "Prog", "V", "N", "K", "3", "1", "2", "c1", "c2", "c3"}) +
-                Record({"2", "", "Prog", "V", "Neu", "K2", "3", "1", "2", "d1", "d2", "c3"}));
+  EXPECT_EQ(ReadFile("neu.ETT"), Record({"1", "", "Prog", "V", "N", "K", "3",
+                                         "1", "2", "c1", "c2", "c3"}) +
+                                     Record({"2", "", "Prog", "V", "Neu", "K2",
+                                             "3", "1", "2", "d1", "d2", "c3"}));
 }
 
 TEST_F(ManualEntryTest, EscDiscardsOnlyTheRecordBeingTyped) {
@@ -156,7 +162,8 @@ TEST_F(ManualEntryTest, AFullCatalogueTakesNoFurtherRecord) {
   ManualEntry(s());
   EXPECT_EQ(ReadFile("VOLL.ETT").size(), 32767u * 187);
   ASSERT_FALSE(pauses().empty());
-  EXPECT_EQ(pauses().back().Text(16, 14, 39), "Katalog voll: höchstens 32767 Etiketten");
+  EXPECT_EQ(pauses().back().Text(16, 14, 39),
+            "Katalog voll: höchstens 32767 Etiketten");
 }
 
 TEST_F(ManualEntryTest, AnyTwoCharactersAreStoredAsDiskTyp) {

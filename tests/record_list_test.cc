@@ -26,7 +26,8 @@ class RecordListTest : public testing_catalogue::CatalogueScreenTest {
   }
   int LastEntryNotes() {
     int notes = 0;
-    for (const auto& pause : pauses()) notes += pause.Text(22, 32, 17) == " Letzter Eintrag " ? 1 : 0;
+    for (const auto& pause : pauses())
+      notes += pause.Text(22, 32, 17) == " Letzter Eintrag " ? 1 : 0;
     return notes;
   }
 };
@@ -79,13 +80,16 @@ TEST_F(RecordListTest, TheTableAndItsKeys) {
   Click(12, 40);  // outside the zones: nothing
   Click(22, 7);   // DOWN
   EXPECT_THROW(RecordList(s()), ScriptExhausted);
-  EXPECT_EQ(Text(2, 3, 62), "Liste der Manuellen Eingabe in   V U V A Z A Z O V A V   2.00a");
+  EXPECT_EQ(Text(2, 3, 62),
+            "Liste der Manuellen Eingabe in   V U V A Z A Z O V A V   2.00a");
   EXPECT_EQ(Row(5).substr(0, 72),
-            "DskNr  DskBox    ProgrammName       Vers    DksName            Kategorie");
+            "DskNr  DskBox    ProgrammName       Vers    DksName            "
+            "Kategorie");
   EXPECT_EQ(Text(6, 1, 3), "═══");
   EXPECT_EQ(Fg(6, 80), s().pal.light_green);
   EXPECT_EQ(Text(8, 1, 79),
-            " 14     B14      PROG14             V14     NAME14             KAT14           ");
+            " 14     B14      PROG14             V14     NAME14             "
+            "KAT14           ");
   EXPECT_TRUE(ColoursAre(8, 18, 15, s().pal.white, s().pal.blue));
   EXPECT_EQ(Text(22, 5, 18), "< DOWN >  Vorwärts");
 

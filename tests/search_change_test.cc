@@ -21,18 +21,20 @@ class SearchAndChangeTest : public testing_catalogue::CatalogueScreenTest {
   // A catalogue for searching: DiskNr, DiskBox, ProgrammName, Version,
   // DiskName, Kategorie.
   void WriteSearchCatalogue() {
-    WriteFile("SUCH.ETT", Record({"123", "4", "WORDSTAR", "4.0", "Disk A", "Text"}) +
-                              Record({"124", "42", " WORDSTAR", "5.0", "Disk B", "Text"}) +
-                              Record({"12", "5", "Ärger", "1", "Disk C", "Spiele"}) +
-                              Record({"9", "4", "wordperfect", "5.1", "Disk D", "Text"}) +
-                              Record({"130", "", "ärger", "2", "Disk E", "Spiele"}));
+    WriteFile("SUCH.ETT",
+              Record({"123", "4", "WORDSTAR", "4.0", "Disk A", "Text"}) +
+                  Record({"124", "42", " WORDSTAR", "5.0", "Disk B", "Text"}) +
+                  Record({"12", "5", "Ärger", "1", "Disk C", "Spiele"}) +
+                  Record({"9", "4", "wordperfect", "5.1", "Disk D", "Text"}) +
+                  Record({"130", "", "ärger", "2", "Disk E", "Spiele"}));
   }
   // The record number shown in the browse.
   std::string ShownNumber() { return Text(22, 44, 5); }
   std::string ShownDiskNr() { return Text(5, 23, 5); }
   bool Paused(std::string_view text, int row, int col) {
     for (const auto& pause : pauses()) {
-      if (pause.Text(row, col, static_cast<int>(text.size())) == text) return true;
+      if (pause.Text(row, col, static_cast<int>(text.size())) == text)
+        return true;
     }
     return false;
   }
@@ -49,7 +51,8 @@ TEST_F(SearchAndChangeTest, TheBrowsePagesThroughTheRecords) {
   WriteFile("T.ETT", NumberedCatalogue(3));
   Keys({"CR", "UP"});
   EXPECT_THROW(SearchAndChange(s()), ScriptExhausted);
-  EXPECT_EQ(Text(2, 7, 51), " Suchen & Ändern in   V U V A Z A Z O V A V   2.00a");
+  EXPECT_EQ(Text(2, 7, 51),
+            " Suchen & Ändern in   V U V A Z A Z O V A V   2.00a");
   EXPECT_EQ(Text(22, 31, 18), "   SatzNr. :   1  ");
   EXPECT_TRUE(ColoursAre(22, 44, 5, s().pal.black, s().pal.green));
   EXPECT_EQ(ShownDiskNr(), "1    ");
@@ -155,8 +158,8 @@ TEST_F(SearchAndChangeTest, ChangeStoresEveryEditedFieldOnF10) {
   Type("x");
   Keys({"F10", "ESC"});
   SearchAndChange(s());
-  std::string expected = Record({"1", "B1", "NEU", "V1x", "NAME1", "KAT1", "3", "1", "2",
-                                 "K1-1", "K2-1", "K3-1"});
+  std::string expected = Record({"1", "B1", "NEU", "V1x", "NAME1", "KAT1", "3",
+                                 "1", "2", "K1-1", "K2-1", "K3-1"});
   expected.replace(182, 5, "SPARE");
   EXPECT_EQ(ReadFile("T.ETT"), expected + Numbered(2));
 }
@@ -172,9 +175,10 @@ TEST_F(SearchAndChangeTest, ChangeWrapsAroundAndEscDiscards) {
   Type("zz");
   Keys({"DOWN", "ESC"});
   EXPECT_THROW(SearchAndChange(s()), ScriptExhausted);
-  EXPECT_EQ(ReadFile("T.ETT"), Record({"1", "B1", "PROG1", "V1", "NAME1", "KAT1", "3", "1", "2",
-                                       "K1-1", "K2-1", "K3-1!"}) +
-                                   Numbered(2));
+  EXPECT_EQ(ReadFile("T.ETT"),
+            Record({"1", "B1", "PROG1", "V1", "NAME1", "KAT1", "3", "1", "2",
+                    "K1-1", "K2-1", "K3-1!"}) +
+                Numbered(2));
   EXPECT_EQ(ShownDiskNr(), "1    ");
 }
 
@@ -183,7 +187,8 @@ TEST_F(SearchAndChangeTest, DeleteInTheMiddleShowsTheFollowingRecord) {
   Keys({"CR", "DOWN", "F3", "ESC"});  // ESC at the question keeps the record
   Keys({"F3", "x"});
   EXPECT_THROW(SearchAndChange(s()), ScriptExhausted);
-  EXPECT_EQ(ReadFile("T.ETT"), Numbered(1) + Numbered(3) + Numbered(4) + Numbered(5));
+  EXPECT_EQ(ReadFile("T.ETT"),
+            Numbered(1) + Numbered(3) + Numbered(4) + Numbered(5));
   EXPECT_EQ(ShownNumber(), "  2  ");
   EXPECT_EQ(ShownDiskNr(), "3    ");
   EXPECT_FALSE(FileExists("LOESCH.TMP"));
@@ -207,7 +212,8 @@ TEST_F(SearchAndChangeTest, DeletingTheLastRecordShowsTheNewLastOne) {
   EXPECT_EQ(ShownDiskNr(), "2    ");
 }
 
-TEST_F(SearchAndChangeTest, DeletingTheOnlyRecordEndsTheCommandAndRemovesTheFile) {
+TEST_F(SearchAndChangeTest,
+       DeletingTheOnlyRecordEndsTheCommandAndRemovesTheFile) {
   WriteFile("T.ETT", NumberedCatalogue(1));
   Keys({"CR", "F3", "x"});
   SearchAndChange(s());

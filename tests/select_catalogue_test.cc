@@ -39,7 +39,8 @@ TEST_F(SelectCatalogueTest, NoCatalogueGivesAnEmptyListAndF10CreatesANewName) {
 }
 
 TEST_F(SelectCatalogueTest, ListShowsTheCataloguesAndTheHints) {
-  for (const char* name : {"EINS.ETT", "ZWEI.ETT", "DREI.ETT", "ANDERS.KAT"}) WriteFile(name, "");
+  for (const char* name : {"EINS.ETT", "ZWEI.ETT", "DREI.ETT", "ANDERS.KAT"})
+    WriteFile(name, "");
   Keys({"ESC"});
   EXPECT_EQ(Select("ETT", 1, "unchanged"), "unchanged");
   EXPECT_EQ(Text(4, 23, 27), "  Auswahl Etiketten-Verw.  ");
@@ -48,14 +49,15 @@ TEST_F(SelectCatalogueTest, ListShowsTheCataloguesAndTheHints) {
   for (int row = 6; row <= 8; ++row) shown.push_back(Text(row, 16, 14));
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (std::vector<std::string>{"DREI.ETT      ", "EINS.ETT      ",
-                                              "ZWEI.ETT      "}));
+                                             "ZWEI.ETT      "}));
   EXPECT_EQ(Text(9, 16, 14), std::string(14, ' '));
   EXPECT_TRUE(ColoursAre(6, 16, 14, s().pal.bright_white, s().pal.blue));
   EXPECT_TRUE(ColoursAre(7, 16, 14, s().pal.black, s().pal.white));
 }
 
 TEST_F(SelectCatalogueTest, EnterAndClicksChooseTheListedName) {
-  for (const char* name : {"EINS.ETT", "ZWEI.ETT", "DREI.ETT"}) WriteFile(name, "");
+  for (const char* name : {"EINS.ETT", "ZWEI.ETT", "DREI.ETT"})
+    WriteFile(name, "");
   Keys({"ESC"});
   Select();
   const std::string second = Text(7, 16, 8);
@@ -75,12 +77,15 @@ TEST_F(SelectCatalogueTest, EnterAndClicksChooseTheListedName) {
 }
 
 TEST_F(SelectCatalogueTest, ManyCataloguesPageInsteadOfFailing) {
-  for (int i = 1; i <= 25; ++i) WriteFile("KAT" + std::to_string(i) + ".ETT", "");
+  for (int i = 1; i <= 25; ++i)
+    WriteFile("KAT" + std::to_string(i) + ".ETT", "");
   Keys({"PGDN", "ESC"});
   Select();
-  // The second page holds the remaining ten names, the rest of the window is blank.
+  // The second page holds the remaining ten names, the rest of the window is
+  // blank.
   int listed = 0;
-  for (int row = 6; row <= 20; ++row) listed += Text(row, 16, 3) == "KAT" ? 1 : 0;
+  for (int row = 6; row <= 20; ++row)
+    listed += Text(row, 16, 3) == "KAT" ? 1 : 0;
   EXPECT_EQ(listed, 10);
   EXPECT_EQ(Text(16, 16, 14), std::string(14, ' '));
   EXPECT_EQ(Text(22, 36, 20), " <PgDn> <PgUp> mehr ");
@@ -95,7 +100,8 @@ TEST_F(SelectCatalogueTest, ManyCataloguesPageInsteadOfFailing) {
   std::set<std::string> first_page;
   for (int row = 6; row <= 20; ++row) first_page.insert(Text(row, 16, 14));
   EXPECT_EQ(first_page.size(), 15u);
-  EXPECT_EQ(first_page.count(chosen + std::string(14 - chosen.size(), ' ')), 0u);
+  EXPECT_EQ(first_page.count(chosen + std::string(14 - chosen.size(), ' ')),
+            0u);
 }
 
 TEST_F(SelectCatalogueTest, AnExistingNameTypedInSmallLettersIsWarnedAbout) {
@@ -106,7 +112,8 @@ TEST_F(SelectCatalogueTest, AnExistingNameTypedInSmallLettersIsWarnedAbout) {
   EXPECT_EQ(Select(), "kunden.ETT");
   EXPECT_EQ(Text(9, 35, 11), "  ACHTUNG  ");
   EXPECT_EQ(Text(10, 20, 39), "Die Datei  < KUNDEN.ETT >  ist bereits ");
-  EXPECT_EQ(Text(14, 17, 47), "Abbruch mit < ESC >  //  Weiter mit einer Taste");
+  EXPECT_EQ(Text(14, 17, 47),
+            "Abbruch mit < ESC >  //  Weiter mit einer Taste");
   EXPECT_EQ(Attr(9, 36), MakeAttribute(s().pal.alert, s().pal.red));
 
   Keys({"F10"});
@@ -129,8 +136,9 @@ TEST_F(SelectCatalogueTest, RefusedNamesAreAskedForAgain) {
   Keys({"CR"});
   EXPECT_EQ(Select(), "ACHTACHT.ETT");
   const std::string invalid = "Ungültige Eingabe !!" + std::string(20, ' ');
-  EXPECT_EQ(Notes(), (std::vector<std::string>{invalid, "Dateiname zu lang. Bitte neue Eingabe.  ",
-                                               invalid, invalid}));
+  EXPECT_EQ(Notes(), (std::vector<std::string>{
+                         invalid, "Dateiname zu lang. Bitte neue Eingabe.  ",
+                         invalid, invalid}));
   for (const auto& pause : pauses()) EXPECT_EQ(pause.seconds, 2);
 }
 
@@ -140,7 +148,8 @@ TEST_F(SelectCatalogueTest, AnEmptyNameReturnsTheEmptyText) {
   EXPECT_EQ(Text(16, 15, 29), "Bitte Dateinamen eingeben :  ");
 }
 
-TEST_F(SelectCatalogueTest, WithoutTheOfferF10StillCreatesAndFileCataloguesHaveTheirTitle) {
+TEST_F(SelectCatalogueTest,
+       WithoutTheOfferF10StillCreatesAndFileCataloguesHaveTheirTitle) {
   Keys({"F10"});
   Type("disk");
   Keys({"CR"});
