@@ -213,8 +213,9 @@ std::size_t InputDecoder::DecodeUtf8(std::size_t pos, bool flush) {
   }
   if (i < length) return flush ? buffer_.size() - pos : 0;
   const int code = Cp437FromCodepoint(cp);
-  // Characters that CP437 lacks cannot be typed into the program.
-  if (code >= 0x80) {
+  // Characters that CP437 lacks cannot be typed into the program; the
+  // glyphs of the low codes (such as § for 15h) give those codes, as on DOS.
+  if (code > 0) {
     events_.push_back(InputEvent::Key(std::string(1, static_cast<char>(code))));
   }
   return length;
