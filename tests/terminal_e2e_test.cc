@@ -59,16 +59,23 @@ class TerminalEndToEndTest : public ::testing::Test {
     std::filesystem::remove_all(work_dir_);
     std::filesystem::create_directories(work_dir_);
     // A shell runs the program and, once it has ended, tells its exit
-    // status and keeps the window open, so that the state the program left
-    // the terminal in can be read.
-    Tmux("new-session -d -x 80 -y 25 -c '" + work_dir_.string() + "' \"'" +
-         std::string(DDZ_BINARY) + "'; echo DDZ-EXIT-\\$?; exec sleep 600\"");
+    // status and whether the tty settings are as before, and keeps the
+    // window open, so that the state the program left the terminal in can
+    // be read.
+    script_ = work_dir_.string() + ".sh";
+    std::ofstream(script_) << "saved=$(stty -g)\n'" << DDZ_BINARY << "'\n"
+                           << "status=$?\n"
+                           << "[ \"$(stty -g)\" = \"$saved\" ] && tty=same || tty=changed\n"
+                           << "echo DDZ-EXIT-$status TTY-$tty\n"
+                           << "exec sleep 600\n";
+    Tmux("new-session -d -x 80 -y 25 -c '" + work_dir_.string() + "' 'sh " + script_ + "'");
     started_ = true;
   }
 
   void TearDown() override {
     if (started_) Tmux("kill-server");
     if (!work_dir_.empty()) std::filesystem::remove_all(work_dir_);
+    if (!script_.empty()) std::filesystem::remove(script_);
   }
 
   std::string Tmux(const std::string& args) {
@@ -149,24 +156,58 @@ class TerminalEndToEndTest : public ::testing::Test {
     EXPECT_EQ(Modes(), "1 1 0 0");
   }
 
-  void ExpectTerminalRestored() { EXPECT_EQ(Modes(), "0 0 1 1"); }
+  // Modes and termios settings as before the program.
+  void ExpectTerminalRestored() {
+    EXPECT_EQ(Modes(), "0 0 1 1");
+    EXPECT_NE(Tmux("capture-pane -p").find("TTY-same"), std::string::npos);
+  }
 
   std::string socket_;
   std::filesystem::path work_dir_;
+  std::string script_;
   bool started_ = false;
 };
 
-TEST_F(TerminalEndToEndTest, TitleScreenThenAKeyGoesOn) {
+// Bytes as the arguments of send-keys -H.
+std::string Hex(std::string_view bytes) {
+  std::string out;
+  char buffer[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buffer, sizeof buffer, "%02x ", c);
+    out += buffer;
+  }
+  return out;
+}
+
+struct GoOnCase {
+  const char* name;
+  std::string send_keys;  // arguments of send-keys
+};
+
+class TitleScreenGoesOnTest : public TerminalEndToEndTest,
+                              public ::testing::WithParamInterface<GoOnCase> {};
+
+TEST_P(TitleScreenGoesOnTest, AfterAKeyOrClick) {
   ExpectTitleScreen();
-  Tmux("send-keys x");
+  Tmux("send-keys " + GetParam().send_keys);
   // Going on from the title screen either ends the program (for now) or
   // shows the next screen.
   ASSERT_TRUE(WaitFor([&] { return Ended() || !ShowsTitle(); }));
   if (Ended()) {
+    // Ctrl+C is a key like any other, not the end of the program.
     EXPECT_EQ(ExitStatus(), 0);
     ExpectTerminalRestored();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, TitleScreenGoesOnTest,
+    ::testing::Values(GoOnCase{"Letter", "x"}, GoOnCase{"Enter", "Enter"},
+                      GoOnCase{"LoneEsc", "Escape"}, GoOnCase{"F1", "F1"},
+                      GoOnCase{"CtrlC", "C-c"}, GoOnCase{"CtrlZ", "C-z"},
+                      GoOnCase{"Umlaut", "-l ä"},
+                      GoOnCase{"Click", "-H " + Hex("\x1b[<0;20;2M\x1b[<0;20;2m")}),
+    [](const ::testing::TestParamInfo<GoOnCase>& info) { return info.param.name; });
 
 TEST_F(TerminalEndToEndTest, ResizeShowsNoticeAndRedraws) {
   ExpectTitleScreen();
@@ -181,15 +222,51 @@ TEST_F(TerminalEndToEndTest, ResizeShowsNoticeAndRedraws) {
   EXPECT_FALSE(Ended());
 }
 
-TEST_F(TerminalEndToEndTest, TerminateSignalRestoresTheTerminal) {
+TEST_F(TerminalEndToEndTest, SuspendAndContinueReenter) {
   ExpectTitleScreen();
   const pid_t pid = ProgramPid();
   ASSERT_GT(pid, 0);
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  // tmux itself continues a stopped program at once; the test does so too
+  // in case it does not.
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_TRUE(WaitFor([&] { return ShowsTitle() && Modes() == "1 1 0 0"; }));
+  EXPECT_EQ(Text(12, 27, 22), "  DISKETTENVERWALTUNG ");
+  // Raw mode again: a single key, without Enter, goes on.
+  Tmux("send-keys x");
+  ASSERT_TRUE(WaitFor([&] { return Ended() || !ShowsTitle(); }));
+  if (Ended()) {
+    EXPECT_EQ(ExitStatus(), 0);
+    ExpectTerminalRestored();
+  }
+}
+
+class TerminalSignalTest : public TerminalEndToEndTest,
+                           public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignalTest, SignalRestoresTheTerminal) {
+  const int sig = GetParam();
+  ExpectTitleScreen();
+  const pid_t pid = ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, sig), 0);
   ASSERT_TRUE(WaitFor([&] { return Ended(); }));
-  EXPECT_EQ(ExitStatus(), 128 + SIGTERM);  // ended by the signal itself
+  if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
+    // A crash: the default action follows (or a sanitizer's report).
+    EXPECT_NE(ExitStatus(), 0);
+  } else {
+    EXPECT_EQ(ExitStatus(), 128 + sig);  // ended by the signal itself
+  }
   ExpectTerminalRestored();
 }
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSignalTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+                                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 }  // namespace
 }  // namespace ddz

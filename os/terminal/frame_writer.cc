@@ -1,5 +1,7 @@
 #include "os/terminal/frame_writer.h"
 
+#include <algorithm>
+
 #include "os/cp437.h"
 
 namespace ddz {
@@ -106,6 +108,11 @@ void FrameWriter::Render(const CellScreen& screen, std::string& out) {
     col_ = 1;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
+    const std::size_t row_start = static_cast<std::size_t>((row - 1) * kScreenCols);
+    if (valid_ && std::equal(&cells[row_start], &cells[row_start] + kScreenCols,
+                             &shown_[row_start])) {
+      continue;  // the common case: a row without changes
+    }
     for (int col = 1; col <= kScreenCols; ++col) {
       const std::size_t i = static_cast<std::size_t>((row - 1) * kScreenCols + col - 1);
       const Cell& cell = cells[i];
