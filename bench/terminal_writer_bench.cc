@@ -26,15 +26,17 @@ CellScreen Desktop(bool entry_highlighted) {
   s.PrintAt(1, 1, std::string(80, ' '));
   s.PrintAt(1, 2, " Etikett   Datei   Drucken   Definieren   Dienste   Quit");
   s.SetColor(14, 1);
-  for (int row = 14; row <= 22; ++row) s.PrintAt(row, 10, "│"_cp + std::string(58, ' ') + "│"_cp);
+  for (int row = 14; row <= 22; ++row)
+    s.PrintAt(row, 10, "│"_cp + std::string(58, ' ') + "│"_cp);
   s.PrintAt(13, 10, "┌"_cp + std::string(58, '\xC4') + "┐"_cp);
   s.PrintAt(23, 10, "└"_cp + std::string(58, '\xC4') + "┘"_cp);
   s.SetColor(15, 1);
   s.PrintAt(16, 25, "DOROREDIDIZ 2.00a  DISKETTENVERWALTUNG");
   s.SetColor(0, 7);
   s.PrintAt(2, 2, "╔"_cp + std::string(kEntryWidth + 2, '\xCD') + "╗"_cp);
-  const char* entries[] = {"Eingabe    ", "Suchen     ", "Ändern     ", "Liste      ",
-                           "Drucken    ", "Löschen    ", "Zurück     "};
+  const char* entries[] = {"Eingabe    ", "Suchen     ", "Ändern     ",
+                           "Liste      ", "Drucken    ", "Löschen    ",
+                           "Zurück     "};
   for (int i = 0; i < 7; ++i) {
     s.SetColor(0, 7);
     s.PrintAt(3 + i, 2, "║ "_cp);
@@ -58,7 +60,8 @@ void BM_FullFrame(benchmark::State& state) {
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = static_cast<double>(out.size());
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * out.size()));
+  state.SetBytesProcessed(
+      static_cast<std::int64_t>(state.iterations() * out.size()));
 }
 BENCHMARK(BM_FullFrame);
 

@@ -36,7 +36,8 @@ std::string Describe(const std::vector<InputEvent>& events) {
   std::string out;
   for (const InputEvent& e : events) {
     out += "[" + std::to_string(static_cast<int>(e.kind)) + ":";
-    for (char c : e.key) out += std::to_string(static_cast<unsigned char>(c)) + ",";
+    for (char c : e.key)
+      out += std::to_string(static_cast<unsigned char>(c)) + ",";
     out += std::to_string(e.row) + "," + std::to_string(e.col) + "]";
   }
   return out;
@@ -119,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"any", "Ctrl+T", "\x14", "\x14"},
         KeyCase{"any", "Ctrl+Y", "\x19", "\x19"},
         // UTF-8 text becomes CP437.
-        KeyCase{"any", "a", "a", "a"},
-        KeyCase{"any", "ä", "\xc3\xa4", "\x84"},
+        KeyCase{"any", "a", "a", "a"}, KeyCase{"any", "ä", "\xc3\xa4", "\x84"},
         KeyCase{"any", "Ö", "\xc3\x96", "\x99"},
         KeyCase{"any", "ß", "\xc3\x9f", "\xe1"},
         KeyCase{"any", "§", "\xc2\xa7", "\x15"},
         KeyCase{"any", "░", "\xe2\x96\x91", "\xb0"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
-      return std::string(info.param.terminal) + "_" + std::to_string(info.index);
+      return std::string(info.param.terminal) + "_" +
+             std::to_string(info.index);
     });
 
 TEST(InputDecoderTest, SeveralKeysInOneRead) {
@@ -138,8 +139,9 @@ TEST(InputDecoderTest, UnknownSequencesAndCharactersAreDropped) {
   // Shift+F1 of the Linux console, Ctrl+Up of xterm, the euro sign and a
   // Chinese character have no key of the program; the keys around them
   // still count.
-  EXPECT_EQ(Describe(DecodeAll("x\x1b[25~\x1b[1;5A\xe2\x82\xac\xe4\xb8\xad\xffy")),
-            Describe(Keys({"x", "y"})));
+  EXPECT_EQ(
+      Describe(DecodeAll("x\x1b[25~\x1b[1;5A\xe2\x82\xac\xe4\xb8\xad\xffy")),
+      Describe(Keys({"x", "y"})));
   // Ctrl+Space sends NUL, which would look like the start of an extended
   // key.
   EXPECT_TRUE(DecodeAll(std::string(1, '\0')).empty());
@@ -192,8 +194,10 @@ TEST(InputDecoderTest, EscFollowedByAKeyIsEscThenTheKey) {
   // its wait).
   EXPECT_EQ(Describe(DecodeAll("\x1bx")), Describe(Keys({"\x1b", "x"})));
   EXPECT_EQ(Describe(DecodeAll("\x1b\r")), Describe(Keys({"\x1b", "\r"})));
-  EXPECT_EQ(Describe(DecodeAll("\x1b\x1b[A")), Describe(Keys({"\x1b", Ext(72)})));
-  EXPECT_EQ(Describe(DecodeAll("\x1b\x1b", true)), Describe(Keys({"\x1b", "\x1b"})));
+  EXPECT_EQ(Describe(DecodeAll("\x1b\x1b[A")),
+            Describe(Keys({"\x1b", Ext(72)})));
+  EXPECT_EQ(Describe(DecodeAll("\x1b\x1b", true)),
+            Describe(Keys({"\x1b", "\x1b"})));
 }
 
 TEST(InputDecoderTest, Utf8SplitAndBroken) {
@@ -204,7 +208,9 @@ TEST(InputDecoderTest, Utf8SplitAndBroken) {
   decoder.Feed("\x88");
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({"\xdb"})));  // █
   // A lead byte followed by a plain character loses only itself.
-  EXPECT_EQ(Describe(DecodeAll("\xc3" "a")), Describe(Keys({"a"})));
+  EXPECT_EQ(Describe(DecodeAll("\xc3"
+                               "a")),
+            Describe(Keys({"a"})));
   // An unfinished character at the wait's end is dropped.
   EXPECT_TRUE(DecodeAll("\xc3", true).empty());
 }
@@ -219,14 +225,14 @@ TEST(InputDecoderTest, TypedTextRoundTripsThroughCp437) {
 
 TEST(InputDecoderTest, SgrMouseReports) {
   const std::vector<InputEvent> events = DecodeAll(
-      "\x1b[<0;20;2M"      // left press at column 20, row 2
-      "\x1b[<32;21;2M"     // drag
-      "\x1b[<0;21;2m"      // left release
+      "\x1b[<0;20;2M"               // left press at column 20, row 2
+      "\x1b[<32;21;2M"              // drag
+      "\x1b[<0;21;2m"               // left release
       "\x1b[<2;5;24M\x1b[<2;5;24m"  // right
-      "\x1b[<1;80;25M"     // middle
+      "\x1b[<1;80;25M"              // middle
       "\x1b[<64;3;3M\x1b[<65;3;3M"  // wheel: ignored
-      "\x1b[<16;7;8M"      // Ctrl+left press: still the left button
-      "\x1b[<0;200;90M");  // outside the 80 x 25 screen: its edge
+      "\x1b[<16;7;8M"               // Ctrl+left press: still the left button
+      "\x1b[<0;200;90M");           // outside the 80 x 25 screen: its edge
   EXPECT_EQ(Describe(events),
             Describe({InputEvent::Press(MouseButton::kLeft, 2, 20),
                       InputEvent::Move(2, 21),
@@ -260,14 +266,26 @@ TEST(InputDecoderTest, TableEntriesOutsideCsiAndSs3) {
   // An old terminal whose terminfo gives F1 as ESC 1 (and one that is a
   // prefix of a longer key).
   KeyTable table = KeyTable::Builtin();
-  table.Add("\x1b" "1", Ext(59));
-  table.Add("\x1b" "2x", Ext(60));
+  table.Add(
+      "\x1b"
+      "1",
+      Ext(59));
+  table.Add(
+      "\x1b"
+      "2x",
+      Ext(60));
   InputDecoder decoder(table);
-  decoder.Feed("\x1b" "1\x1b" "2");
+  decoder.Feed(
+      "\x1b"
+      "1\x1b"
+      "2");
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({Ext(59)})));
   EXPECT_EQ(decoder.PendingTimeoutMs(), 100);
-  decoder.Feed("x\x1b" "3");
-  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({Ext(60), "\x1b", "3"})));
+  decoder.Feed(
+      "x\x1b"
+      "3");
+  EXPECT_EQ(Describe(decoder.TakeEvents()),
+            Describe(Keys({Ext(60), "\x1b", "3"})));
 }
 
 TEST(InputDecoderTest, TerminfoSequencesJoinTheTable) {
@@ -275,7 +293,8 @@ TEST(InputDecoderTest, TerminfoSequencesJoinTheTable) {
   facts.keys.emplace_back("\x1b[99~", Ext(134));
   InputDecoder decoder(KeyTableFor(facts));
   decoder.Feed("\x1b[99~\x1b[24~");
-  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({Ext(134), Ext(134)})));
+  EXPECT_EQ(Describe(decoder.TakeEvents()),
+            Describe(Keys({Ext(134), Ext(134)})));
 }
 
 TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
@@ -317,8 +336,8 @@ TEST(InputDecoderTest, EscDelayFromEnvironment) {
     const char* value;
     int expected;
   };
-  for (const Case& c : {Case{"25", 25}, Case{"0", 0}, Case{"", 10}, Case{"abc", 10},
-                        Case{"-5", 10}, Case{"12x", 10}}) {
+  for (const Case& c : {Case{"25", 25}, Case{"0", 0}, Case{"", 10},
+                        Case{"abc", 10}, Case{"-5", 10}, Case{"12x", 10}}) {
     setenv("ESCDELAY", c.value, 1);
     EXPECT_EQ(EscDelayFromEnvironment(10), c.expected) << c.value;
   }

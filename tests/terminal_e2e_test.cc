@@ -63,12 +63,14 @@ class TerminalEndToEndTest : public ::testing::Test {
     // window open, so that the state the program left the terminal in can
     // be read.
     script_ = work_dir_.string() + ".sh";
-    std::ofstream(script_) << "saved=$(stty -g)\n'" << DDZ_BINARY << "'\n"
-                           << "status=$?\n"
-                           << "[ \"$(stty -g)\" = \"$saved\" ] && tty=same || tty=changed\n"
-                           << "echo DDZ-EXIT-$status TTY-$tty\n"
-                           << "exec sleep 600\n";
-    Tmux("new-session -d -x 80 -y 25 -c '" + work_dir_.string() + "' 'sh " + script_ + "'");
+    std::ofstream(script_)
+        << "saved=$(stty -g)\n'" << DDZ_BINARY << "'\n"
+        << "status=$?\n"
+        << "[ \"$(stty -g)\" = \"$saved\" ] && tty=same || tty=changed\n"
+        << "echo DDZ-EXIT-$status TTY-$tty\n"
+        << "exec sleep 600\n";
+    Tmux("new-session -d -x 80 -y 25 -c '" + work_dir_.string() + "' 'sh " +
+         script_ + "'");
     started_ = true;
   }
 
@@ -96,17 +98,18 @@ class TerminalEndToEndTest : public ::testing::Test {
   }
   std::string Text(int row, int col, int length) {
     const std::string line = Row(row);
-    return col - 1 < static_cast<int>(line.size()) ? line.substr(col - 1, length)
-                                                   : std::string{};
+    return col - 1 < static_cast<int>(line.size())
+               ? line.substr(col - 1, length)
+               : std::string{};
   }
   bool ShowsTitle() {
     return Row(21).find("Weiter mit einer Taste") != std::string::npos;
   }
   // Alternate screen, mouse reporting, visible cursor, autowrap.
   std::string Modes() {
-    std::string modes =
-        Tmux("display-message -p '#{alternate_on} #{mouse_any_flag} "
-             "#{cursor_flag} #{wrap_flag}'");
+    std::string modes = Tmux(
+        "display-message -p '#{alternate_on} #{mouse_any_flag} "
+        "#{cursor_flag} #{wrap_flag}'");
     while (!modes.empty() && modes.back() == '\n') modes.pop_back();
     return modes;
   }
@@ -140,7 +143,8 @@ class TerminalEndToEndTest : public ::testing::Test {
 
   void ExpectTitleScreen() {
     ASSERT_TRUE(WaitFor([&] { return ShowsTitle(); }))
-        << "no title screen:\n" << Cp437ToUtf8(Tmux("capture-pane -p"));
+        << "no title screen:\n"
+        << Cp437ToUtf8(Tmux("capture-pane -p"));
     EXPECT_EQ(Text(4, 12, 3), "╔══"_cp);
     EXPECT_EQ(Text(4, 65, 1), "╗"_cp);
     EXPECT_EQ(Text(16, 12, 1), "╚"_cp);
@@ -151,7 +155,8 @@ class TerminalEndToEndTest : public ::testing::Test {
     // Red window on the blue screen.
     const std::string coloured = Tmux("capture-pane -p -e -S 11 -E 11");
     EXPECT_NE(coloured.find("41m"), std::string::npos) << coloured;
-    EXPECT_NE(Tmux("capture-pane -p -e -S 0 -E 0").find("44m"), std::string::npos);
+    EXPECT_NE(Tmux("capture-pane -p -e -S 0 -E 0").find("44m"),
+              std::string::npos);
     // Alternate screen and mouse on, cursor hidden, autowrap off.
     EXPECT_EQ(Modes(), "1 1 0 0");
   }
@@ -206,8 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                       GoOnCase{"LoneEsc", "Escape"}, GoOnCase{"F1", "F1"},
                       GoOnCase{"CtrlC", "C-c"}, GoOnCase{"CtrlZ", "C-z"},
                       GoOnCase{"Umlaut", "-l ä"},
-                      GoOnCase{"Click", "-H " + Hex("\x1b[<0;20;2M\x1b[<0;20;2m")}),
-    [](const ::testing::TestParamInfo<GoOnCase>& info) { return info.param.name; });
+                      GoOnCase{"Click",
+                               "-H " + Hex("\x1b[<0;20;2M\x1b[<0;20;2m")}),
+    [](const ::testing::TestParamInfo<GoOnCase>& info) {
+      return info.param.name;
+    });
 
 TEST_F(TerminalEndToEndTest, ResizeShowsNoticeAndRedraws) {
   ExpectTitleScreen();

@@ -117,7 +117,8 @@ TEST_P(ColourMappingTest, AttributeToSgr) {
   std::string out;
   writer.Render(screen, out);
   ASSERT_TRUE(out.starts_with(kFullFramePrefix));
-  EXPECT_EQ(out.substr(kFullFramePrefix.size(), out.find('#') - kFullFramePrefix.size()),
+  EXPECT_EQ(out.substr(kFullFramePrefix.size(),
+                       out.find('#') - kFullFramePrefix.size()),
             GetParam().sgr);
 }
 
@@ -140,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{0x50, "\x1b[0;30;45m"}, ColourCase{0x60, "\x1b[0;30;43m"},
         ColourCase{0x70, "\x1b[0;30;47m"},
         // Bit 7 blinks (the program's AlertColour 26: blinking light green).
-        ColourCase{0x9A, "\x1b[0;92;44;5m"}, ColourCase{0xCE, "\x1b[0;93;41;5m"}),
+        ColourCase{0x9A, "\x1b[0;92;44;5m"},
+        ColourCase{0xCE, "\x1b[0;93;41;5m"}),
     [](const ::testing::TestParamInfo<ColourCase>& info) {
       return "Attribute" + std::to_string(info.param.attr);
     });
@@ -154,20 +156,23 @@ TEST(MonochromeWriterTest, BrightIsBoldLightBackgroundIsReverse) {
   FrameWriter writer(WriterOptions{.monochrome = true});
   std::string out;
   writer.Render(screen, out);
-  EXPECT_TRUE(out.starts_with(std::string(kFullFramePrefix) +
-                              "\x1b[0ma\x1b[1mb\x1b[22;7mc\x1b[27;5md\x1b[25m "))
+  EXPECT_TRUE(
+      out.starts_with(std::string(kFullFramePrefix) +
+                      "\x1b[0ma\x1b[1mb\x1b[22;7mc\x1b[27;5md\x1b[25m "))
       << out.substr(0, 60);
 }
 
 TEST(TooSmallNoticeTest, AsksForTheSizeInLinesThatFit) {
   const std::string wide = TooSmallNotice(24, 80);
-  EXPECT_NE(wide.find("\x1b[1;1HBitte das Terminal auf mindestens 80 x 25 Zeichen "
-                      "vergrößern.\x1b[2;1H(jetzt 80 x 24)"),
-            std::string::npos);
+  EXPECT_NE(
+      wide.find("\x1b[1;1HBitte das Terminal auf mindestens 80 x 25 Zeichen "
+                "vergrößern.\x1b[2;1H(jetzt 80 x 24)"),
+      std::string::npos);
   const std::string narrow = TooSmallNotice(10, 30);
-  EXPECT_NE(narrow.find("\x1b[1;1HBitte das Terminal auf\x1b[2;1Hmindestens 80 x 25 "
-                        "Zeichen\x1b[3;1Hvergrößern.\x1b[4;1H(jetzt 30 x 10)"),
-            std::string::npos)
+  EXPECT_NE(
+      narrow.find("\x1b[1;1HBitte das Terminal auf\x1b[2;1Hmindestens 80 x 25 "
+                  "Zeichen\x1b[3;1Hvergrößern.\x1b[4;1H(jetzt 30 x 10)"),
+      std::string::npos)
       << narrow;
   // Never below the window's last row.
   EXPECT_EQ(TooSmallNotice(2, 30).find("\x1b[3;1H"), std::string::npos);

@@ -54,7 +54,8 @@ void FrameWriter::SetPen(const Pen& pen, std::string& out) {
   if (pen.fg != from.fg) AddParameter(out, first, pen.fg < 0 ? 39 : pen.fg);
   if (pen.bg != from.bg) AddParameter(out, first, pen.bg < 0 ? 49 : pen.bg);
   if (pen.bold != from.bold) AddParameter(out, first, pen.bold ? 1 : 22);
-  if (pen.reverse != from.reverse) AddParameter(out, first, pen.reverse ? 7 : 27);
+  if (pen.reverse != from.reverse)
+    AddParameter(out, first, pen.reverse ? 7 : 27);
   if (pen.blink != from.blink) AddParameter(out, first, pen.blink ? 5 : 25);
   out += 'm';
   pen_ = pen;
@@ -108,13 +109,15 @@ void FrameWriter::Render(const CellScreen& screen, std::string& out) {
     col_ = 1;
   }
   for (int row = 1; row <= kScreenRows; ++row) {
-    const std::size_t row_start = static_cast<std::size_t>((row - 1) * kScreenCols);
+    const std::size_t row_start =
+        static_cast<std::size_t>((row - 1) * kScreenCols);
     if (valid_ && std::equal(&cells[row_start], &cells[row_start] + kScreenCols,
                              &shown_[row_start])) {
       continue;  // the common case: a row without changes
     }
     for (int col = 1; col <= kScreenCols; ++col) {
-      const std::size_t i = static_cast<std::size_t>((row - 1) * kScreenCols + col - 1);
+      const std::size_t i =
+          static_cast<std::size_t>((row - 1) * kScreenCols + col - 1);
       const Cell& cell = cells[i];
       if (valid_ && cell == shown_[i]) continue;
       if (!drawing) {

@@ -1,8 +1,11 @@
 // Turns the cell screen into the bytes that show it on an ANSI terminal.
 // It keeps the last frame it produced and sends only the cells that have
 // changed since, with absolute cursor moves and only the SGR parameters
-// that differ from the ones in force. Writes into a string, so it works
-// (and is measured) without a terminal.
+// that differ from the ones in force. Colours: DOS foreground 0-7 as SGR
+// 30-37, 8-15 as the bright 90-97, background 40-47, attribute bit 7 as
+// blink (5); on a monochrome terminal bright is bold and a light background
+// reverse video. Writes into a string, so it works (and is measured) without
+// a terminal.
 #ifndef DDZ_OS_TERMINAL_FRAME_WRITER_H_
 #define DDZ_OS_TERMINAL_FRAME_WRITER_H_
 
@@ -14,7 +17,8 @@
 
 namespace ddz {
 
-// The ANSI colour (0-7) of a DOS colour 0-7: red and blue change places.
+// The ANSI colour (0-7) of a DOS colour 0-7: red and blue change places,
+// and so do brown and cyan.
 int AnsiColour(int dos_colour);
 
 struct WriterOptions {

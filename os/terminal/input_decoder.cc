@@ -26,8 +26,8 @@ std::vector<int> Numbers(std::string_view params) {
   for (;;) {
     std::size_t end = params.find(';', start);
     std::string_view part = params.substr(start, end == std::string_view::npos
-                                                      ? std::string_view::npos
-                                                      : end - start);
+                                                     ? std::string_view::npos
+                                                     : end - start);
     int value = 0;
     std::from_chars(part.data(), part.data() + part.size(), value);
     out.push_back(value);
@@ -243,7 +243,8 @@ int EscDelayFromEnvironment(int default_ms) {
   if (value == nullptr || *value == '\0') return default_ms;
   int ms = 0;
   const std::string_view text(value);
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+  auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), ms);
   if (error != std::errc() || end != text.data() + text.size() || ms < 0 ||
       ms > 10000) {
     return default_ms;

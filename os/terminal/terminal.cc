@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +21,8 @@
 #include "os/terminal/input_decoder.h"
 #include "os/terminal/terminal_guard.h"
 #include "os/terminal/terminfo.h"
-#include "os/terminal/tty_io.h"
 #include "os/terminal/too_small_notice.h"
+#include "os/terminal/tty_io.h"
 
 namespace ddz {
 namespace {
@@ -47,7 +48,8 @@ termios RawMode(termios mode) {
   mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
                                          INLCR | IGNCR | ICRNL | IXON | IXOFF);
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_lflag &=
+      ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   mode.c_cflag |= CS8;
   mode.c_cc[VMIN] = 1;
@@ -121,7 +123,8 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
   restore_ = RestoreBytes(cursor_shapes);
 
   const termios raw = RawMode(saved_);
-  InstallTerminalGuard(GuardSetup{fd_, saved_, raw, kEnter, restore_, wake_write_});
+  InstallTerminalGuard(
+      GuardSetup{fd_, saved_, raw, kEnter, restore_, wake_write_});
   tcsetattr(fd_, TCSADRAIN, &raw);
   Send(kEnter);
   Redraw();
@@ -253,7 +256,8 @@ std::unique_ptr<Terminal> Terminal::Open() {
   if (tcgetattr(fd, &saved) != 0) {
     const int error = errno;
     close(fd);
-    throw std::runtime_error(std::string("kein Terminal: ") + std::strerror(error));
+    throw std::runtime_error(std::string("kein Terminal: ") +
+                             std::strerror(error));
   }
   return std::make_unique<TtyTerminal>(fd, saved);
 }

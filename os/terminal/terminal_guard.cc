@@ -136,9 +136,9 @@ void InstallTerminalGuard(const GuardSetup& setup) {
     sigaltstack(&stack, nullptr);
   }
   for (int sig : kRestoringSignals) {
-    const bool termination =
-        std::find(std::begin(kTerminationSignals), std::end(kTerminationSignals),
-                  sig) != std::end(kTerminationSignals);
+    const bool termination = std::find(std::begin(kTerminationSignals),
+                                       std::end(kTerminationSignals),
+                                       sig) != std::end(kTerminationSignals);
     if (termination) {
       // A signal the caller chose to ignore (nohup) stays ignored.
       struct sigaction current_action {};

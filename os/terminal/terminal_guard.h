@@ -14,11 +14,11 @@ namespace ddz {
 
 struct GuardSetup {
   int tty_fd = -1;
-  termios saved{};  // the terminal as the program found it
-  termios raw{};    // the program's own mode
+  termios saved{};           // the terminal as the program found it
+  termios raw{};             // the program's own mode
   std::string_view enter;    // bytes that enter the program's screen state
   std::string_view restore;  // bytes that leave it again
-  int wake_fd = -1;  // a byte is written here on resize and on continue
+  int wake_fd = -1;          // a byte is written here on resize and on continue
 };
 
 // Installs the handlers for SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,

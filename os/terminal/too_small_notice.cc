@@ -26,7 +26,8 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
   while (!text.empty()) {
     const std::size_t blank = text.find(' ');
     const std::string_view word = text.substr(0, blank);
-    text = blank == std::string_view::npos ? std::string_view{} : text.substr(blank + 1);
+    text = blank == std::string_view::npos ? std::string_view{}
+                                           : text.substr(blank + 1);
     if (!line.empty() && Width(line) + 1 + Width(word) > width) {
       lines.push_back(std::move(line));
       line.clear();
@@ -43,7 +44,8 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
 std::string TooSmallNotice(int rows, int cols) {
   std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
   std::vector<std::string> lines = Wrap(kNotice, cols);
-  lines.push_back("(jetzt " + std::to_string(cols) + " x " + std::to_string(rows) + ")");
+  lines.push_back("(jetzt " + std::to_string(cols) + " x " +
+                  std::to_string(rows) + ")");
   int row = 1;
   for (const std::string& line : lines) {
     if (row > rows) break;
