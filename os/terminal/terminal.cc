@@ -259,7 +259,12 @@ std::unique_ptr<Terminal> Terminal::Open() {
     throw std::runtime_error(std::string("kein Terminal: ") +
                              std::strerror(error));
   }
-  return std::make_unique<TtyTerminal>(fd, saved);
+  try {
+    return std::make_unique<TtyTerminal>(fd, saved);
+  } catch (const ProgramExit&) {
+    // The terminal went away while the program's screen was set up.
+    throw std::runtime_error("kein Terminal: /dev/tty nicht beschreibbar");
+  }
 }
 
 }  // namespace ddz
