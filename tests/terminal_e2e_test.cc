@@ -72,10 +72,17 @@ class TerminalEndToEndTest : public ::testing::Test {
     Tmux("new-session -d -x 80 -y 25 -c '" + work_dir_.string() + "' 'sh " +
          script_ + "'");
     started_ = true;
+    socket_path_ = Tmux("display-message -p '#{socket_path}'");
+    while (!socket_path_.empty() && socket_path_.back() == '\n')
+      socket_path_.pop_back();
   }
 
   void TearDown() override {
     if (started_) Tmux("kill-server");
+    // The server leaves its socket behind.
+    if (socket_path_.find("ddz-test-") != std::string::npos) {
+      std::filesystem::remove(socket_path_);
+    }
     if (!work_dir_.empty()) std::filesystem::remove_all(work_dir_);
     if (!script_.empty()) std::filesystem::remove(script_);
   }
@@ -168,6 +175,7 @@ class TerminalEndToEndTest : public ::testing::Test {
   }
 
   std::string socket_;
+  std::string socket_path_;
   std::filesystem::path work_dir_;
   std::string script_;
   bool started_ = false;
