@@ -1,0 +1,147 @@
+#include "os/terminal/frame_writer.h"
+
+#include <algorithm>
+
+#include "os/cp437.h"
+
+namespace ddz {
+namespace {
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+// Adds one SGR parameter to a list that begins with "ESC [".
+void AddParameter(std::string& out, bool& first, int n) {
+  if (!first) out += ';';
+  first = false;
+  AppendNumber(out, n);
+}
+
+}  // namespace
+
+int AnsiColour(int dos_colour) {
+  // DOS: 0 black 1 blue 2 green 3 cyan 4 red 5 magenta 6 brown 7 white.
+  // ANSI: 0 black 1 red 2 green 3 yellow 4 blue 5 magenta 6 cyan 7 white.
+  static constexpr int kMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  return kMap[dos_colour & 7];
+}
+
+FrameWriter::FrameWriter(WriterOptions options) : options_(options) {}
+
+FrameWriter::Pen FrameWriter::PenOf(std::uint8_t attr) const {
+  Pen pen;
+  const int fg = attr & 0x0F;
+  const int bg = (attr >> 4) & 0x07;
+  pen.blink = (attr & 0x80) != 0;
+  if (options_.monochrome) {
+    pen.bold = fg >= 8;
+    pen.reverse = bg != 0;
+  } else {
+    pen.fg = fg < 8 ? 30 + AnsiColour(fg) : 90 + AnsiColour(fg - 8);
+    pen.bg = 40 + AnsiColour(bg);
+  }
+  return pen;
+}
+
+void FrameWriter::SetPen(const Pen& pen, std::string& out) {
+  if (pen_known_ && pen == pen_) return;
+  out += "\x1b[";
+  bool first = true;
+  Pen from = pen_;
+  if (!pen_known_) {
+    AddParameter(out, first, 0);
+    from = Pen{};
+  }
+  if (pen.fg != from.fg) AddParameter(out, first, pen.fg < 0 ? 39 : pen.fg);
+  if (pen.bg != from.bg) AddParameter(out, first, pen.bg < 0 ? 49 : pen.bg);
+  if (pen.bold != from.bold) AddParameter(out, first, pen.bold ? 1 : 22);
+  if (pen.reverse != from.reverse)
+    AddParameter(out, first, pen.reverse ? 7 : 27);
+  if (pen.blink != from.blink) AddParameter(out, first, pen.blink ? 5 : 25);
+  out += 'm';
+  pen_ = pen;
+  pen_known_ = true;
+}
+
+void FrameWriter::MoveTo(int row, int col, std::string& out) {
+  if (row == row_ && col == col_) return;
+  out += "\x1b[";
+  AppendNumber(out, row);
+  out += ';';
+  AppendNumber(out, col);
+  out += 'H';
+  row_ = row;
+  col_ = col;
+}
+
+void FrameWriter::SetCursor(const CursorState& cursor, std::string& out) {
+  if (!cursor.visible) {
+    if (cursor_visible_) out += "\x1b[?25l";
+    cursor_visible_ = false;
+    return;
+  }
+  if (options_.cursor_shapes) {
+    // A cursor that starts in the upper half of the cell is a block; the
+    // usual two scan lines at the bottom are an underline. Both blink, as
+    // the DOS cursor does.
+    const int shape = cursor.shape_start <= 3 ? 1 : 3;
+    if (shape != cursor_shape_) {
+      out += "\x1b[";
+      AppendNumber(out, shape);
+      out += " q";
+      cursor_shape_ = shape;
+    }
+  }
+  MoveTo(cursor.row, cursor.col, out);
+  if (!cursor_visible_) out += "\x1b[?25h";
+  cursor_visible_ = true;
+}
+
+void FrameWriter::Render(const CellScreen& screen, std::string& out) {
+  const auto cells = screen.Cells();
+  bool drawing = false;
+  if (!valid_) {
+    // Everything anew: the pen, the cursor and every cell are unknown.
+    out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    pen_known_ = false;
+    cursor_visible_ = false;
+    cursor_shape_ = -1;
+    row_ = 1;
+    col_ = 1;
+  }
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const std::size_t row_start =
+        static_cast<std::size_t>((row - 1) * kScreenCols);
+    if (valid_ && std::equal(&cells[row_start], &cells[row_start] + kScreenCols,
+                             &shown_[row_start])) {
+      continue;  // the common case: a row without changes
+    }
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const std::size_t i =
+          static_cast<std::size_t>((row - 1) * kScreenCols + col - 1);
+      const Cell& cell = cells[i];
+      if (valid_ && cell == shown_[i]) continue;
+      if (!drawing) {
+        // The cursor is hidden while cells are drawn, so that it does not
+        // flicker across the screen.
+        if (cursor_visible_) out += "\x1b[?25l";
+        cursor_visible_ = false;
+        drawing = true;
+      }
+      MoveTo(row, col, out);
+      SetPen(PenOf(cell.attr), out);
+      AppendUtf8(out, Cp437Glyph(cell.ch));
+      shown_[i] = cell;
+      // Autowrap is off: at the last column the cursor stays put.
+      if (col < kScreenCols) {
+        ++col_;
+      } else {
+        row_ = 0;
+        col_ = 0;
+      }
+    }
+  }
+  valid_ = true;
+  SetCursor(screen.Cursor(), out);
+}
+
+}  // namespace ddz

@@ -1,0 +1,70 @@
+// Turns the cell screen into the bytes that show it on an ANSI terminal.
+// It keeps the last frame it produced and sends only the cells that have
+// changed since, with absolute cursor moves and only the SGR parameters
+// that differ from the ones in force. Colours: DOS foreground 0-7 as SGR
+// 30-37, 8-15 as the bright 90-97, background 40-47, attribute bit 7 as
+// blink (5); on a monochrome terminal bright is bold and a light background
+// reverse video. Writes into a string, so it works (and is measured) without
+// a terminal.
+#ifndef DDZ_OS_TERMINAL_FRAME_WRITER_H_
+#define DDZ_OS_TERMINAL_FRAME_WRITER_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "os/cell_screen.h"
+
+namespace ddz {
+
+// The ANSI colour (0-7) of a DOS colour 0-7: red and blue change places,
+// and so do brown and cyan.
+int AnsiColour(int dos_colour);
+
+struct WriterOptions {
+  bool monochrome = false;
+  // DECSCUSR for underline and block cursors (not on the Linux console).
+  bool cursor_shapes = true;
+};
+
+class FrameWriter {
+ public:
+  explicit FrameWriter(WriterOptions options = {});
+
+  // Appends to out what brings the terminal from the last frame to this
+  // one (nothing when nothing changed).
+  void Render(const CellScreen& screen, std::string& out);
+  // The terminal's contents are unknown (first frame, resize, return from
+  // suspension): the next Render sends every cell.
+  void Invalidate() { valid_ = false; }
+
+ private:
+  // What the terminal draws with.
+  struct Pen {
+    int fg = -1;  // ANSI colour code (30-37, 90-97), -1 default
+    int bg = -1;  // 40-47, -1 default
+    bool blink = false;
+    bool bold = false;
+    bool reverse = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+
+  Pen PenOf(std::uint8_t attr) const;
+  void SetPen(const Pen& pen, std::string& out);
+  void MoveTo(int row, int col, std::string& out);
+  void SetCursor(const CursorState& cursor, std::string& out);
+
+  WriterOptions options_;
+  bool valid_ = false;
+  std::array<Cell, kScreenCells> shown_{};
+  Pen pen_;
+  bool pen_known_ = false;
+  int row_ = 0;  // where the terminal's cursor stands; 0: unknown
+  int col_ = 0;
+  bool cursor_visible_ = false;
+  int cursor_shape_ = -1;  // DECSCUSR value sent last
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_TERMINAL_FRAME_WRITER_H_

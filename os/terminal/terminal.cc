@@ -1,0 +1,270 @@
+#include "os/terminal/terminal.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "os/runtime_error.h"
+#include "os/terminal/frame_writer.h"
+#include "os/terminal/input_decoder.h"
+#include "os/terminal/terminal_guard.h"
+#include "os/terminal/terminfo.h"
+#include "os/terminal/too_small_notice.h"
+#include "os/terminal/tty_io.h"
+
+namespace ddz {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Alternate screen, autowrap off, cursor hidden, mouse reports of presses,
+// releases and drags in SGR form, blank screen.
+constexpr std::string_view kEnter =
+    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h"
+    "\x1b[0m\x1b[H\x1b[2J";
+
+std::string RestoreBytes(bool cursor_shapes) {
+  std::string bytes = "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  if (cursor_shapes) bytes += "\x1b[0 q";
+  bytes += "\x1b[?7h\x1b[?25h\x1b[?1049l";
+  return bytes;
+}
+
+termios RawMode(termios mode) {
+  // No signals from Ctrl+C/Ctrl+Z/Ctrl+\, no XON/XOFF flow control (Ctrl+S
+  // and Ctrl+Q are keys), no CR to LF, no echo, bytes as they come.
+  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP |
+                                         INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  mode.c_lflag &=
+      ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  mode.c_cflag |= CS8;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+bool NoColorRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+bool IsLinuxConsole() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term).starts_with("linux");
+}
+
+class TtyTerminal : public Terminal {
+ public:
+  TtyTerminal(int fd, const termios& saved);
+  ~TtyTerminal() override { Restore(); }
+
+  void Present(const CellScreen& screen) override;
+  std::vector<InputEvent> ReadEvents(bool wait) override;
+  void Beep() override { Send("\a"); }
+  bool Monochrome() const override { return monochrome_; }
+  void Restore() override;
+
+ private:
+  void Send(std::string_view bytes);
+  void ReadTty();
+  void OnWake();
+  void Redraw();
+  [[noreturn]] void TerminalLost();
+
+  int fd_;
+  int wake_read_ = -1;
+  int wake_write_ = -1;
+  termios saved_;
+  bool active_ = true;
+  bool monochrome_ = false;
+  std::string restore_;
+  FrameWriter writer_;
+  InputDecoder decoder_;
+  SteadyClock::time_point deadline_{};  // for an unfinished sequence
+  CellScreen shown_;  // the screen of the last Present, for redraws
+  bool have_screen_ = false;
+  bool too_small_ = false;
+  std::string out_;
+};
+
+TtyTerminal::TtyTerminal(int fd, const termios& saved)
+    : fd_(fd),
+      saved_(saved),
+      writer_(WriterOptions{}),
+      decoder_(KeyTable::Builtin()) {
+  int pipe_fds[2];
+  if (pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    close(fd_);
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+  wake_read_ = pipe_fds[0];
+  wake_write_ = pipe_fds[1];
+
+  const TerminfoFacts facts = ReadTerminfo(fd_);
+  // A terminal terminfo does not know is taken to have colours.
+  monochrome_ = NoColorRequested() || (facts.found && facts.colors < 8);
+  const bool cursor_shapes = !IsLinuxConsole();
+  writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes});
+  decoder_ = InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100);
+  restore_ = RestoreBytes(cursor_shapes);
+
+  const termios raw = RawMode(saved_);
+  InstallTerminalGuard(
+      GuardSetup{fd_, saved_, raw, kEnter, restore_, wake_write_});
+  tcsetattr(fd_, TCSADRAIN, &raw);
+  Send(kEnter);
+  Redraw();
+}
+
+void TtyTerminal::Restore() {
+  if (!active_) return;
+  active_ = false;
+  // Restored before the handlers go, so that a signal in between finds
+  // the terminal put back either way.
+  RestoreTerminalNow();
+  RemoveTerminalGuard();
+  close(wake_read_);
+  close(wake_write_);
+  close(fd_);
+}
+
+void TtyTerminal::Send(std::string_view bytes) {
+  if (!active_ || bytes.empty()) return;
+  // A suspension or resize in the middle of a frame would cut an escape
+  // sequence; they wait until the frame is out.
+  sigset_t block;
+  sigset_t previous;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTSTP);
+  sigaddset(&block, SIGCONT);
+  sigaddset(&block, SIGWINCH);
+  pthread_sigmask(SIG_BLOCK, &block, &previous);
+  const bool ok = WriteAll(fd_, bytes);
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (!ok) TerminalLost();
+}
+
+void TtyTerminal::Present(const CellScreen& screen) {
+  shown_ = screen;
+  have_screen_ = true;
+  if (too_small_) return;  // the notice stays until the window grows
+  out_.clear();
+  writer_.Render(screen, out_);
+  Send(out_);
+}
+
+void TtyTerminal::Redraw() {
+  const TerminalSize size = QuerySize(fd_);
+  too_small_ = size.rows < kScreenRows || size.cols < kScreenCols;
+  writer_.Invalidate();
+  if (too_small_) {
+    Send(TooSmallNotice(size.rows, size.cols));
+  } else if (have_screen_) {
+    out_.clear();
+    writer_.Render(shown_, out_);
+    Send(out_);
+  }
+}
+
+void TtyTerminal::OnWake() {
+  char drain[64];
+  while (read(wake_read_, drain, sizeof drain) > 0) {
+  }
+  Redraw();
+}
+
+void TtyTerminal::TerminalLost() {
+  // Nobody can see or type any more: end the program.
+  active_ = false;
+  RemoveTerminalGuard();
+  throw ProgramExit{1};
+}
+
+void TtyTerminal::ReadTty() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(fd_, buffer, sizeof buffer);
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    TerminalLost();  // end of file or an error: the terminal has gone
+  }
+  const int pending = decoder_.PendingTimeoutMs();
+  if (pending >= 0) {
+    deadline_ = SteadyClock::now() + std::chrono::milliseconds(pending);
+  }
+}
+
+std::vector<InputEvent> TtyTerminal::ReadEvents(bool wait) {
+  if (!active_) return {};
+  bool polled = false;
+  for (;;) {
+    if (decoder_.PendingTimeoutMs() >= 0 && SteadyClock::now() >= deadline_) {
+      decoder_.Flush();
+    }
+    std::vector<InputEvent> events = decoder_.TakeEvents();
+    if (!events.empty() || (polled && !wait)) return events;
+
+    int timeout = wait ? -1 : 0;
+    if (wait && decoder_.PendingTimeoutMs() >= 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          deadline_ - SteadyClock::now());
+      timeout = static_cast<int>(std::max<long long>(left.count(), 0));
+    }
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+    const int n = poll(fds, 2, timeout);
+    polled = true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+    }
+    if (fds[1].revents & POLLIN) OnWake();
+    if (fds[0].revents & POLLIN) {
+      ReadTty();
+    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      TerminalLost();
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::Open() {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    throw std::runtime_error(std::string("kein Terminal: /dev/tty: ") +
+                             std::strerror(errno));
+  }
+  termios saved{};
+  if (tcgetattr(fd, &saved) != 0) {
+    const int error = errno;
+    close(fd);
+    throw std::runtime_error(std::string("kein Terminal: ") +
+                             std::strerror(error));
+  }
+  try {
+    return std::make_unique<TtyTerminal>(fd, saved);
+  } catch (const ProgramExit&) {
+    // The terminal went away while the program's screen was set up.
+    throw std::runtime_error("kein Terminal: /dev/tty nicht beschreibbar");
+  }
+}
+
+}  // namespace ddz

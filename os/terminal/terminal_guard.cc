@@ -1,0 +1,169 @@
+#include "os/terminal/terminal_guard.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ddz {
+namespace {
+
+constexpr std::size_t kMaxBytes = 512;
+
+// Everything the handlers use lives here, filled before they are installed.
+struct GuardState {
+  int tty_fd = -1;
+  int wake_fd = -1;
+  termios saved{};
+  termios raw{};
+  char enter[kMaxBytes] = {};
+  std::size_t enter_length = 0;
+  char restore[kMaxBytes] = {};
+  std::size_t restore_length = 0;
+};
+
+GuardState g_state;
+volatile sig_atomic_t g_active = 0;
+
+constexpr int kRestoringSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
+                                     SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,
+                               SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
+                               SIGTSTP, SIGCONT, SIGWINCH};
+
+struct sigaction g_previous[NSIG];
+bool g_installed[NSIG] = {};
+
+// An alternate stack, so that a crash from a stack overflow still restores.
+alignas(16) char g_alt_stack[64 * 1024];
+
+void RawWrite(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<std::size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // The descriptor is non-blocking; wait a little for room.
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, 1000) <= 0) return;
+    } else {
+      return;  // full or gone: nothing more a handler can do
+    }
+  }
+}
+
+void Wake(char why) {
+  if (g_state.wake_fd >= 0) {
+    [[maybe_unused]] ssize_t n = write(g_state.wake_fd, &why, 1);
+  }
+}
+
+void OnRestoringSignal(int sig) {
+  const int saved_errno = errno;
+  RestoreTerminalNow();
+  g_active = 0;
+  // The previous action (normally the default: end, or end with a core
+  // dump) takes the signal once this handler returns.
+  sigaction(sig, &g_previous[sig], nullptr);
+  raise(sig);
+  errno = saved_errno;
+}
+
+void OnStop(int) {
+  const int saved_errno = errno;
+  RestoreTerminalNow();
+  // Stops here; SIGCONT (handled below) re-enters the program's mode.
+  raise(SIGSTOP);
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (g_active) {
+    tcsetattr(g_state.tty_fd, TCSADRAIN, &g_state.raw);
+    RawWrite(g_state.tty_fd, g_state.enter, g_state.enter_length);
+    Wake('c');
+  }
+  errno = saved_errno;
+}
+
+void OnResize(int) {
+  const int saved_errno = errno;
+  Wake('w');
+  errno = saved_errno;
+}
+
+void Install(int sig, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  // Suspension and continuation never run into each other's middle.
+  sigaddset(&action.sa_mask, SIGTSTP);
+  sigaddset(&action.sa_mask, SIGWINCH);
+  if (sigaction(sig, &action, &g_previous[sig]) == 0) g_installed[sig] = true;
+}
+
+std::size_t CopyBytes(char* to, std::string_view from) {
+  const std::size_t n = std::min(from.size(), kMaxBytes);
+  std::memcpy(to, from.data(), n);
+  return n;
+}
+
+}  // namespace
+
+void InstallTerminalGuard(const GuardSetup& setup) {
+  g_state.tty_fd = setup.tty_fd;
+  g_state.wake_fd = setup.wake_fd;
+  g_state.saved = setup.saved;
+  g_state.raw = setup.raw;
+  g_state.enter_length = CopyBytes(g_state.enter, setup.enter);
+  g_state.restore_length = CopyBytes(g_state.restore, setup.restore);
+  g_active = 1;
+
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+    stack_t stack{};
+    stack.ss_sp = g_alt_stack;
+    stack.ss_size = sizeof g_alt_stack;
+    sigaltstack(&stack, nullptr);
+  }
+  for (int sig : kRestoringSignals) {
+    const bool termination = std::find(std::begin(kTerminationSignals),
+                                       std::end(kTerminationSignals),
+                                       sig) != std::end(kTerminationSignals);
+    if (termination) {
+      // A signal the caller chose to ignore (nohup) stays ignored.
+      struct sigaction current_action {};
+      sigaction(sig, nullptr, &current_action);
+      if (current_action.sa_handler == SIG_IGN) continue;
+    }
+    Install(sig, OnRestoringSignal, SA_ONSTACK);
+  }
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void RemoveTerminalGuard() {
+  g_active = 0;
+  for (int sig : kAllSignals) {
+    if (g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
+    g_installed[sig] = false;
+  }
+}
+
+void RestoreTerminalNow() {
+  if (!g_active) return;
+  RawWrite(g_state.tty_fd, g_state.restore, g_state.restore_length);
+  tcsetattr(g_state.tty_fd, TCSADRAIN, &g_state.saved);
+}
+
+}  // namespace ddz

@@ -1,0 +1,288 @@
+// The real program on a real pseudo-terminal: tmux runs it in a detached
+// 80 x 25 window of a private server; the test reads the window with
+// capture-pane and types with send-keys.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "os/cp437.h"
+
+namespace ddz {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen((command + " </dev/null 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+bool TmuxInstalled() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
+
+// Polls with short sleeps until the condition holds or the deadline passes.
+bool WaitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds deadline = 5000ms) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+class TerminalEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    const std::string id = std::to_string(getpid());
+    socket_ = "ddz-test-" + id;
+    work_dir_ = std::filesystem::temp_directory_path() / ("ddz-e2e-" + id);
+    std::filesystem::remove_all(work_dir_);
+    std::filesystem::create_directories(work_dir_);
+    // A shell runs the program and, once it has ended, tells its exit
+    // status and whether the tty settings are as before, and keeps the
+    // window open, so that the state the program left the terminal in can
+    // be read.
+    script_ = work_dir_.string() + ".sh";
+    std::ofstream(script_)
+        << "saved=$(stty -g)\n'" << DDZ_BINARY << "'\n"
+        << "status=$?\n"
+        << "[ \"$(stty -g)\" = \"$saved\" ] && tty=same || tty=changed\n"
+        << "echo DDZ-EXIT-$status TTY-$tty\n"
+        << "exec sleep 600\n";
+    Tmux("new-session -d -x 80 -y 25 -c '" + work_dir_.string() + "' 'sh " +
+         script_ + "'");
+    started_ = true;
+    socket_path_ = Tmux("display-message -p '#{socket_path}'");
+    while (!socket_path_.empty() && socket_path_.back() == '\n')
+      socket_path_.pop_back();
+  }
+
+  void TearDown() override {
+    if (started_) Tmux("kill-server");
+    // The server leaves its socket behind.
+    if (socket_path_.find("ddz-test-") != std::string::npos) {
+      std::filesystem::remove(socket_path_);
+    }
+    if (!work_dir_.empty()) std::filesystem::remove_all(work_dir_);
+    if (!script_.empty()) std::filesystem::remove(script_);
+  }
+
+  std::string Tmux(const std::string& args) {
+    return RunCommand("tmux -L " + socket_ + " -f /dev/null " + args);
+  }
+
+  // The window's rows as CP437 (one byte per cell), trailing blanks cut.
+  std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    std::istringstream in(Tmux("capture-pane -p"));
+    std::string line;
+    while (std::getline(in, line)) rows.push_back(Utf8ToCp437(line));
+    return rows;
+  }
+  std::string Row(int row) {
+    std::vector<std::string> rows = Rows();
+    return row <= static_cast<int>(rows.size()) ? rows[row - 1] : std::string{};
+  }
+  std::string Text(int row, int col, int length) {
+    const std::string line = Row(row);
+    return col - 1 < static_cast<int>(line.size())
+               ? line.substr(col - 1, length)
+               : std::string{};
+  }
+  bool ShowsTitle() {
+    return Row(21).find("Weiter mit einer Taste") != std::string::npos;
+  }
+  // Alternate screen, mouse reporting, visible cursor, autowrap.
+  std::string Modes() {
+    std::string modes = Tmux(
+        "display-message -p '#{alternate_on} #{mouse_any_flag} "
+        "#{cursor_flag} #{wrap_flag}'");
+    while (!modes.empty() && modes.back() == '\n') modes.pop_back();
+    return modes;
+  }
+  // The exit status the shell reported, or -1 while the program runs.
+  int ExitStatus() {
+    const std::string screen = Tmux("capture-pane -p");
+    const std::size_t at = screen.find("DDZ-EXIT-");
+    if (at == std::string::npos) return -1;
+    return std::atoi(screen.c_str() + at + 9);
+  }
+  bool Ended() { return ExitStatus() >= 0; }
+  // The program: the child of the window's shell.
+  pid_t ProgramPid() {
+    const std::string shell = Tmux("display-message -p '#{pane_pid}'");
+    const pid_t parent = static_cast<pid_t>(std::atol(shell.c_str()));
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream stat(entry.path() / "stat");
+      std::string line;
+      if (!std::getline(stat, line)) continue;
+      // pid (name) state ppid ...
+      const std::size_t close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream fields(line.substr(close + 1));
+      std::string state;
+      long ppid = 0;
+      fields >> state >> ppid;
+      if (ppid == parent) return static_cast<pid_t>(std::atol(line.c_str()));
+    }
+    return 0;
+  }
+
+  void ExpectTitleScreen() {
+    ASSERT_TRUE(WaitFor([&] { return ShowsTitle(); }))
+        << "no title screen:\n"
+        << Cp437ToUtf8(Tmux("capture-pane -p"));
+    EXPECT_EQ(Text(4, 12, 3), "╔══"_cp);
+    EXPECT_EQ(Text(4, 65, 1), "╗"_cp);
+    EXPECT_EQ(Text(16, 12, 1), "╚"_cp);
+    EXPECT_EQ(Text(5, 25, 22), " V U V A Z A Z O V A V");
+    EXPECT_EQ(Text(12, 27, 22), "  DISKETTENVERWALTUNG ");
+    EXPECT_EQ(Text(13, 27, 18), "    Version  2.00a");
+    EXPECT_EQ(Row(21), std::string(22, ' ') + "    Weiter mit einer Taste");
+    // Red window on the blue screen.
+    const std::string coloured = Tmux("capture-pane -p -e -S 11 -E 11");
+    EXPECT_NE(coloured.find("41m"), std::string::npos) << coloured;
+    EXPECT_NE(Tmux("capture-pane -p -e -S 0 -E 0").find("44m"),
+              std::string::npos);
+    // Alternate screen and mouse on, cursor hidden, autowrap off.
+    EXPECT_EQ(Modes(), "1 1 0 0");
+  }
+
+  // Modes and termios settings as before the program.
+  void ExpectTerminalRestored() {
+    EXPECT_EQ(Modes(), "0 0 1 1");
+    EXPECT_NE(Tmux("capture-pane -p").find("TTY-same"), std::string::npos);
+  }
+
+  std::string socket_;
+  std::string socket_path_;
+  std::filesystem::path work_dir_;
+  std::string script_;
+  bool started_ = false;
+};
+
+// Bytes as the arguments of send-keys -H.
+std::string Hex(std::string_view bytes) {
+  std::string out;
+  char buffer[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buffer, sizeof buffer, "%02x ", c);
+    out += buffer;
+  }
+  return out;
+}
+
+struct GoOnCase {
+  const char* name;
+  std::string send_keys;  // arguments of send-keys
+};
+
+class TitleScreenGoesOnTest : public TerminalEndToEndTest,
+                              public ::testing::WithParamInterface<GoOnCase> {};
+
+TEST_P(TitleScreenGoesOnTest, AfterAKeyOrClick) {
+  ExpectTitleScreen();
+  Tmux("send-keys " + GetParam().send_keys);
+  // Going on from the title screen either ends the program (for now) or
+  // shows the next screen.
+  ASSERT_TRUE(WaitFor([&] { return Ended() || !ShowsTitle(); }));
+  if (Ended()) {
+    // Ctrl+C is a key like any other, not the end of the program.
+    EXPECT_EQ(ExitStatus(), 0);
+    ExpectTerminalRestored();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, TitleScreenGoesOnTest,
+    ::testing::Values(GoOnCase{"Letter", "x"}, GoOnCase{"Enter", "Enter"},
+                      GoOnCase{"LoneEsc", "Escape"}, GoOnCase{"F1", "F1"},
+                      GoOnCase{"CtrlC", "C-c"}, GoOnCase{"CtrlZ", "C-z"},
+                      GoOnCase{"Umlaut", "-l ä"},
+                      GoOnCase{"Click",
+                               "-H " + Hex("\x1b[<0;20;2M\x1b[<0;20;2m")}),
+    [](const ::testing::TestParamInfo<GoOnCase>& info) {
+      return info.param.name;
+    });
+
+TEST_F(TerminalEndToEndTest, ResizeShowsNoticeAndRedraws) {
+  ExpectTitleScreen();
+  Tmux("resize-window -x 70 -y 20");
+  EXPECT_TRUE(WaitFor([&] {
+    return Row(1).starts_with("Bitte das Terminal auf mindestens 80 x 25");
+  })) << Cp437ToUtf8(Tmux("capture-pane -p"));
+  Tmux("resize-window -x 90 -y 30");
+  // The screen stands at the top left of the larger window.
+  EXPECT_TRUE(WaitFor([&] { return ShowsTitle(); }));
+  EXPECT_EQ(Text(12, 27, 22), "  DISKETTENVERWALTUNG ");
+  EXPECT_FALSE(Ended());
+}
+
+TEST_F(TerminalEndToEndTest, SuspendAndContinueReenter) {
+  ExpectTitleScreen();
+  const pid_t pid = ProgramPid();
+  ASSERT_GT(pid, 0);
+  // tmux itself continues a stopped program at once; the test does so too
+  // in case it does not.
+  ASSERT_EQ(kill(pid, SIGTSTP), 0);
+  std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(kill(pid, SIGCONT), 0);
+  EXPECT_TRUE(WaitFor([&] { return ShowsTitle() && Modes() == "1 1 0 0"; }));
+  EXPECT_EQ(Text(12, 27, 22), "  DISKETTENVERWALTUNG ");
+  // Raw mode again: a single key, without Enter, goes on.
+  Tmux("send-keys x");
+  ASSERT_TRUE(WaitFor([&] { return Ended() || !ShowsTitle(); }));
+  if (Ended()) {
+    EXPECT_EQ(ExitStatus(), 0);
+    ExpectTerminalRestored();
+  }
+}
+
+class TerminalSignalTest : public TerminalEndToEndTest,
+                           public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminalSignalTest, SignalRestoresTheTerminal) {
+  const int sig = GetParam();
+  ExpectTitleScreen();
+  const pid_t pid = ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, sig), 0);
+  ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+  if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
+    // A crash: the default action follows (or a sanitizer's report).
+    EXPECT_NE(ExitStatus(), 0);
+  } else {
+    EXPECT_EQ(ExitStatus(), 128 + sig);  // ended by the signal itself
+  }
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSignalTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT,
+                                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+}  // namespace
+}  // namespace ddz
