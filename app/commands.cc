@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "catalogue/commands.h"
+
 namespace ddz {
 namespace {
 
@@ -17,9 +19,9 @@ std::function<void(Session&, Command)>& Hook() {
 CommandFunction CommandOf(Command command) {
   // clang-format off
   switch (command) {
-    case Command::kLabelEntry:        return nullptr;
-    case Command::kLabelSearch:       return nullptr;
-    case Command::kLabelList:         return nullptr;
+    case Command::kLabelEntry:        return ManualEntry;
+    case Command::kLabelSearch:       return SearchAndChange;
+    case Command::kLabelList:         return RecordList;
     case Command::kLabelDefinition:   return nullptr;
     case Command::kReadInFiles:       return nullptr;
     case Command::kShowFiles:         return nullptr;
@@ -27,7 +29,7 @@ CommandFunction CommandOf(Command command) {
     case Command::kSortFiles:         return nullptr;
     case Command::kPrintLabels:       return nullptr;
     case Command::kPrintInserts:      return nullptr;
-    case Command::kPrintLabelList:    return nullptr;
+    case Command::kPrintLabelList:    return PrintLabelList;
     case Command::kInstallPrinter:    return nullptr;
     case Command::kDirectory:         return nullptr;
     case Command::kFormat:            return nullptr;
