@@ -183,9 +183,14 @@ TEST_F(PrinterChannelTest, PipeReadinessLooksForTheShellAndTheCommand) {
 }
 
 TEST_F(PrinterChannelTest, ACommandThatFailsOrDiesIsADeviceFault) {
+  // The command may end before the byte is written or after: the job fails
+  // either way.
   PipePrinter failing("exit 3", milliseconds(5000));
-  failing.Write("x");
-  EXPECT_EQ(ErrorNumberOf([&] { failing.EndJob(); }), err::kDeviceFault);
+  EXPECT_EQ(ErrorNumberOf([&] {
+              failing.Write("x");
+              failing.EndJob();
+            }),
+            err::kDeviceFault);
 
   PipePrinter dying("true", milliseconds(5000));
   EXPECT_EQ(ErrorNumberOf([&] {
