@@ -43,6 +43,7 @@ int main() {
     code = 1;
   }
   terminal->Restore();
-  if (!failure.empty()) std::fprintf(stderr, "dororedidiz: %s\n", failure.c_str());
+  if (!failure.empty())
+    std::fprintf(stderr, "dororedidiz: %s\n", failure.c_str());
   return code;
 }
