@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "app/startup.h"
 #include "os/dos_files.h"
@@ -30,11 +31,19 @@ int main() {
                   *printer);
   Session session(machine);
   int code = 0;
+  std::string failure;
   try {
     RunProgram(session);
   } catch (const ProgramExit& exit) {
     code = exit.code;
+  } catch (const std::exception& e) {
+    // Only a failure of the terminal itself gets past the error handler;
+    // the terminal is put back before it is reported.
+    failure = e.what();
+    code = 1;
   }
   terminal->Restore();
+  if (!failure.empty())
+    std::fprintf(stderr, "dororedidiz: %s\n", failure.c_str());
   return code;
 }

@@ -14,6 +14,9 @@
 namespace ddz {
 namespace {
 
+// The run-time error number of an arithmetic result out of its range.
+constexpr int kOverflow = 6;
+
 // Everything a run needs before its first screen. The label definition
 // work files are written afresh here once the label designer exists.
 void PrepareRun(Session& s) {
@@ -56,6 +59,18 @@ void RunProgram(Session& s) {
       // A library index check (at(), substr()) is the same fault as a list
       // index outside its bounds.
       ErrorHandler(s, err::kSubscriptOutOfRange);
+    } catch (const std::invalid_argument&) {
+      // A library call given a value it cannot take (stoi("") and the like)
+      // is an illegal function call; without this the run would abort.
+      ErrorHandler(s, err::kIllegalFunctionCall);
+    } catch (const std::domain_error&) {
+      ErrorHandler(s, err::kIllegalFunctionCall);
+    } catch (const std::overflow_error&) {
+      ErrorHandler(s, kOverflow);
+    } catch (const std::underflow_error&) {
+      ErrorHandler(s, kOverflow);
+    } catch (const std::range_error&) {
+      ErrorHandler(s, kOverflow);
     } catch (const std::system_error& error) {
       // Failures of std::filesystem and the like carry their errno.
       ErrorHandler(s, ErrorNumberFromErrno(error.code().value()));

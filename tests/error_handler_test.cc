@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -133,23 +134,30 @@ TEST_F(ErrorHandlerTest, AnUnlistedErrorFirstReturnsToTheTitleScreen) {
 TEST_F(ErrorHandlerTest, LibraryFailuresOfACommandAreNumberedErrors) {
   struct Case {
     std::function<void()> fail;
+    int column;
     const char* line;
   };
   const Case cases[] = {
-      {[] { throw std::out_of_range("at"); },
+      {[] { throw std::out_of_range("at"); }, 18,
        "ERR 9  Index außerhalb des Zulässigen Bereichs"},
       {[] {
          throw std::filesystem::filesystem_error(
              "write", std::make_error_code(std::errc::no_space_on_device));
        },
-       "ERR 61  Die Diskette / Festplatte ist voll."},
+       20, "ERR 61  Die Diskette / Festplatte ist voll."},
+      {[] { (void)std::stoi(""); }, 24, "ERR 5  Unzulässiger Funktionsaufruf"},
+      {[] { throw std::domain_error("acos"); }, 24,
+       "ERR 5  Unzulässiger Funktionsaufruf"},
+      {[] { throw std::overflow_error("bitset"); }, 38, "ERR 6  "},
+      {[] { throw std::range_error("wstring_convert"); }, 38, "ERR 6  "},
   };
   for (const Case& c : cases) {
     ScopedCommandHook hook([&](Session&, Command) { c.fail(); });
     Keys({"CR", "e", "CR"});
     EXPECT_THROW(RunProgram(s()), ScriptExhausted);  // waiting in the handler
     const int length = static_cast<int>(Utf8ToCp437(c.line).size());
-    EXPECT_EQ(Text(11, 41 - length / 2, length), c.line);
+    EXPECT_EQ(Text(11, c.column, length), c.line);
+    EXPECT_EQ(Text(12, 28, 26), "Weiter mit einer Taste !!!");
   }
 }
 

@@ -139,7 +139,16 @@ TEST(ShippedHelpFile, FitsTheViewer) {
     EXPECT_GE(page.size(), 5u) << context;
     for (const std::string& text : page) {
       EXPECT_LE(text.size(), 67u) << context << ": " << Cp437ToUtf8(text);
-      EXPECT_EQ(text.find('\r'), std::string::npos);
+      for (char c : text) {
+        // Control codes would move the cursor; 18h and 19h are the arrows
+        // of the key hints.
+        const auto code = static_cast<unsigned char>(c);
+        EXPECT_TRUE(code >= 0x20 || code == 0x18 || code == 0x19)
+            << context << ": code " << int{code};
+      }
+      // An umlaut saved as UTF-8 shows as two box characters.
+      EXPECT_EQ(text.find("\xC3"), std::string::npos)
+          << context << ": " << Cp437ToUtf8(text);
     }
   }
   // Every line is shown by exactly one context.
