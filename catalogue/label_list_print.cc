@@ -89,7 +89,8 @@ void DrawPreparation(Session& s) {
   s.Print("Druck beenden");
 }
 
-// Whether the user lets the printout go on after the printer check.
+// Whether the user lets the printout go on after the printer check. A
+// click on the "< ESC >" caption on the screen stops like the key does.
 bool PrinterAccepted(Session& s) {
   std::string k;
   CheckPrinterReady(s, k);
@@ -98,7 +99,7 @@ bool PrinterAccepted(Session& s) {
   int row = 0;
   int column = 0;
   GetInput(s, k, row, column);
-  return k != key::kEsc;
+  return k != key::kEsc && !IsStopClick(k, row, column);
 }
 
 // The page length chosen, or 0 when the user stops.

@@ -178,6 +178,20 @@ TEST_F(PrintLabelListTest, ThePreparationScreensAndTheirWaysOut) {
   EXPECT_TRUE(FileExists("T.ETT"));
 }
 
+TEST_F(PrintLabelListTest, AClickOnTheEscCaptionAtThePrinterQuestionStops) {
+  WriteFile("T.ETT", NumberedCatalogue(2));
+  Keys({"CR"});
+  Click(18, 26);  // "< ESC >" while "Wenn ja, Taste drücken" is shown
+  PrintLabelList(s());
+  EXPECT_EQ(printer_.bytes, "");
+  EXPECT_NE(Text(12, 32, 4), "oder");  // the paper choice never came
+
+  Keys({"CR"});
+  Click(10, 30);  // elsewhere: any click goes on to the paper choice
+  EXPECT_THROW(PrintLabelList(s()), ScriptExhausted);
+  EXPECT_EQ(Text(12, 32, 4), "oder");
+}
+
 TEST_F(PrintLabelListTest, PaperIsChosenByClickToo) {
   WriteFile("T.ETT", NumberedCatalogue(1));
   Keys({"CR", "x"});

@@ -148,6 +148,25 @@ TEST_F(SearchAndChangeTest, EscAndUpInTheSearchForm) {
   EXPECT_EQ(Text(21, 23, 15), "< ESC > Beenden");  // the browse key bar is back
 }
 
+TEST_F(SearchAndChangeTest, ATypedTextSearchesHoweverTheFieldWasLeft) {
+  WriteSearchCatalogue();
+  // ESC on a field with text searches that field; it does not end the search.
+  Keys({"CR", "F4", "DOWN", "DOWN"});
+  Type("ärg");
+  Keys({"ESC", "N", "ESC"});
+  SearchAndChange(s());
+  EXPECT_EQ(ShownNumber(), "  5  ");
+
+  // UP on a field with text searches it too, rather than going back.
+  Keys({"CR", "F4", "DOWN", "DOWN", "DOWN", "DOWN"});
+  Type("disk c");
+  Keys({"UP", "N", "ESC"});
+  SearchAndChange(s());
+  EXPECT_EQ(ShownNumber(), "  3  ");
+  EXPECT_EQ(ShownDiskNr(), "12   ");
+  EXPECT_FALSE(Paused("     Label nicht gefunden     ", 22, 25));
+}
+
 TEST_F(SearchAndChangeTest, ChangeStoresEveryEditedFieldOnF10) {
   std::string bytes = NumberedCatalogue(2);
   bytes.replace(182, 5, "SPARE");

@@ -72,6 +72,8 @@ TEST_F(SelectCatalogueTest, EnterAndClicksChooseTheListedName) {
   // A click below the list or outside its columns chooses nothing.
   Click(9, 20);
   Click(7, 28);
+  Click(4, 24);   // the title above the list
+  Click(5, 20);   // the empty row between title and list
   Click(21, 18);  // "<ESC>"
   EXPECT_EQ(Select("ETT", 1, "keep"), "keep");
 }
