@@ -3,7 +3,8 @@
 //
 //   /dev/usb/lp0, /dev/lp0   a printer device (USB or parallel port), whose
 //                            status byte tells whether it is ready
-//   any other path           a file the printouts are appended to
+//   any other path           a file the printouts are appended to (a named
+//                            pipe or another device is written as it is)
 //   |command                 a pipe to a command run by /bin/sh -c, started
 //                            when a printout starts and closed when it ends
 //                            (for instance "|lp -d QUEUE -o raw")

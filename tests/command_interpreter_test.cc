@@ -160,8 +160,10 @@ std::vector<std::string> ReadIn(const std::string& bytes) {
         item += bytes[i++];
       item.erase(item.find_last_not_of(' ') + 1);
     }
-    if (i < bytes.size() && bytes[i] == ',') ++i;
-    else if (i < bytes.size() && bytes[i] == '\r') i += 2;  // CR LF
+    if (i < bytes.size() && bytes[i] == ',')
+      ++i;
+    else if (i < bytes.size() && bytes[i] == '\r')
+      i += 2;  // CR LF
     items.push_back(item);
   }
   std::vector<std::string> entries;
@@ -183,9 +185,9 @@ TEST(DirectoryListingTest, TheReadInTakesEveryEntryAndStopsAtTheClosingLine) {
       const std::string number = std::to_string(i);
       // Subdirectories, names without extension and full 8.3 names.
       entries[i].is_directory = i % 5 == 0;
-      entries[i].dos_name = i % 3 == 0 ? "E" + number
-                                       : "EEEE" + number + ".E" +
-                                             number.substr(0, 1);
+      entries[i].dos_name = i % 3 == 0
+                                ? "E" + number
+                                : "EEEE" + number + ".E" + number.substr(0, 1);
       entries[i].size = i * 1001;
     }
     const std::vector<std::string> lines =
@@ -205,7 +207,7 @@ TEST(DirectoryListingTest, TheReadInTakesEveryEntryAndStopsAtTheClosingLine) {
 TEST_F(CommandInterpreterTest, HostNamesGiveListingLinesTheReadInSplitsRight) {
   const char* names[] = {"a,b.txt",     "\"zitat\".doc", " vorn.txt",
                          "eee eee.eee", "elfen.e",       "müll,alt",
-                         "x\"y",         "Neu.Text.bak",  "-.-"};
+                         "x\"y",        "Neu.Text.bak",  "-.-"};
   for (const char* name : names) MakeFile(drive_a_ / name, 5, 0);
   fs::create_directory(drive_a_ / "sub,dir");
   Run("dir a: > Datei.INT");

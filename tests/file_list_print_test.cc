@@ -253,8 +253,8 @@ TEST_F(PrinterCheckTest, WindowStaysUntilThePrinterIsReady) {
   EXPECT_EQ(rows_[13].substr(24, 26), "    weiter mit einer Taste");
   const std::uint8_t yellow = MakeAttribute(s().pal.yellow, s().pal.red);
   const std::uint8_t white = MakeAttribute(s().pal.bright_white, s().pal.red);
-  EXPECT_EQ(attrs_, (std::vector<std::uint8_t>{yellow, yellow, white, white,
-                                               white}));
+  EXPECT_EQ(attrs_,
+            (std::vector<std::uint8_t>{yellow, yellow, white, white, white}));
   // The window spans columns 20 to 60, rows 10 to 14.
   EXPECT_NE(rows_[10][19], ' ');
   EXPECT_NE(rows_[14][59], ' ');
