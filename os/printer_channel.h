@@ -77,7 +77,7 @@ class PipePrinter : public PrinterPort {
   void Write(std::string_view bytes) override;
   // Closes the pipe and waits (up to the time-out) for the command to end;
   // a command that fails is a device fault (25). One still running then is
-  // left to finish on its own.
+  // left to finish on its own and collected by a later Ready or EndJob.
   void EndJob() override;
 
  private:
