@@ -131,6 +131,21 @@ void PathPrinter::Write(std::string_view bytes) {
 
 void PathPrinter::EndJob() {
   if (fd_ < 0) return;
+  if (job_kind_ == Kind::kUsb) {
+    // The USB printer driver takes the last block of a job without waiting
+    // for it and drops it when the device is closed: wait until it has gone
+    // out.
+    const Kind kind = job_kind_;
+    const int fd = fd_;
+    try {
+      WaitUntilWritable(fd, timeout_,
+                        [this, kind, fd] { return StalledError(kind, fd); });
+    } catch (...) {
+      ::close(fd_);
+      fd_ = -1;
+      throw;
+    }
+  }
   const int result = ::close(fd_);
   fd_ = -1;
   if (result != 0 && errno != EINTR)

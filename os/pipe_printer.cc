@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,8 +24,12 @@ namespace {
 
 constexpr const char* kShell = "/bin/sh";
 
+// A directory is "executable" to access() as well, but the shell cannot
+// run it.
 bool IsExecutableFile(const std::string& path) {
-  return ::access(path.c_str(), X_OK) == 0;
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
 }
 
 bool FoundOnPath(const std::string& name) {
@@ -85,6 +90,9 @@ PipePrinter::~PipePrinter() {
 }
 
 bool PipePrinter::Ready() {
+  // Commands of earlier jobs that were still running are collected here
+  // too, so that none is left a zombie until the next printout.
+  ReapFinished();
   if (!IsExecutableFile(kShell)) return false;
   const std::string word = CommandWord(command_);
   if (word.empty()) return false;
@@ -158,6 +166,7 @@ void PipePrinter::Write(std::string_view bytes) {
 }
 
 void PipePrinter::EndJob() {
+  ReapFinished();
   if (fd_ < 0) return;
   ::close(fd_);
   fd_ = -1;

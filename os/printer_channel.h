@@ -3,7 +3,8 @@
 //
 //   /dev/usb/lp0, /dev/lp0   a printer device (USB or parallel port), whose
 //                            status byte tells whether it is ready
-//   any other path           a file the printouts are appended to
+//   any other path           a file the printouts are appended to (a named
+//                            pipe or another device is written as it is)
 //   |command                 a pipe to a command run by /bin/sh -c, started
 //                            when a printout starts and closed when it ends
 //                            (for instance "|lp -d QUEUE -o raw")
@@ -76,7 +77,7 @@ class PipePrinter : public PrinterPort {
   void Write(std::string_view bytes) override;
   // Closes the pipe and waits (up to the time-out) for the command to end;
   // a command that fails is a device fault (25). One still running then is
-  // left to finish on its own.
+  // left to finish on its own and collected by a later Ready or EndJob.
   void EndJob() override;
 
  private:

@@ -14,6 +14,26 @@ namespace ddz {
 
 void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
+void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
+                       const std::function<int()>& stalled) {
+  using Clock = std::chrono::steady_clock;
+  constexpr std::chrono::milliseconds kSlice{250};
+  const auto deadline = Clock::now() + timeout;
+  while (true) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto slice = std::clamp(left, std::chrono::milliseconds(0), kSlice);
+    pollfd wait{fd, POLLOUT, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(slice.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 || (wait.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+      throw RuntimeError(err::kDeviceFault, "printer");
+    if (ready > 0) return;
+    if (int error = stalled(); error != 0) throw RuntimeError(error, "printer");
+    if (left <= slice) throw RuntimeError(err::kDeviceTimeout, "printer");
+  }
+}
+
 void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
              const std::function<int(int)>& error_of,
              const std::function<int()>& stalled) {

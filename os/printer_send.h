@@ -19,6 +19,14 @@ void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
              const std::function<int(int)>& error_of,
              const std::function<int()>& stalled);
 
+// Waits up to timeout until the non-blocking descriptor fd can take bytes
+// again: for a USB printer, until its last block has reached the printer.
+// Throws a run-time error: 24 when the time runs out, 25 for an error or a
+// hang-up on fd, and stalled() when it gives a number other than 0 (asked
+// every quarter of a second while waiting).
+void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
+                       const std::function<int()>& stalled);
+
 // The process ignores SIGPIPE from now on (children get it back).
 void IgnoreBrokenPipes();
 

@@ -138,6 +138,88 @@ TEST(DirectoryListingTest, ClosingLineKeepsItsMarkForEveryCountUpToFourDigits) {
   }
 }
 
+// The read-in's view of a listing file: items as the text-item rule gives
+// them (blanks skipped in front, a quoted item up to the next quote,
+// otherwise up to a comma or the line end with trailing blanks removed, an
+// empty line an empty item), items 1 to 4 skipped, and every further item
+// stored behind the disk name until the one whose columns 4 to 9 hold a
+// lower-case "e".
+std::vector<std::string> ReadIn(const std::string& bytes) {
+  std::vector<std::string> items;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    while (i < bytes.size() && bytes[i] == ' ') ++i;
+    std::string item;
+    if (i < bytes.size() && bytes[i] == '"') {
+      const std::size_t close = bytes.find('"', i + 1);
+      item = bytes.substr(i + 1, close - i - 1);
+      i = close == std::string::npos ? bytes.size() : close + 1;
+      while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r') ++i;
+    } else {
+      while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r')
+        item += bytes[i++];
+      item.erase(item.find_last_not_of(' ') + 1);
+    }
+    if (i < bytes.size() && bytes[i] == ',')
+      ++i;
+    else if (i < bytes.size() && bytes[i] == '\r')
+      i += 2;  // CR LF
+    items.push_back(item);
+  }
+  std::vector<std::string> entries;
+  for (std::size_t k = 4; k < items.size(); ++k) {
+    const std::string entry = "DISK    /" + items[k];
+    if (entry.size() > 12 &&
+        entry.substr(12, 6).find('e') != std::string::npos) {
+      break;
+    }
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+TEST(DirectoryListingTest, TheReadInTakesEveryEntryAndStopsAtTheClosingLine) {
+  for (std::size_t count : {0u, 1u, 9u, 10u, 999u, 1000u, 9999u}) {
+    std::vector<DosDirEntry> entries(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string number = std::to_string(i);
+      // Subdirectories, names without extension and full 8.3 names.
+      entries[i].is_directory = i % 5 == 0;
+      entries[i].dos_name = i % 3 == 0
+                                ? "E" + number
+                                : "EEEE" + number + ".E" + number.substr(0, 1);
+      entries[i].size = i * 1001;
+    }
+    const std::vector<std::string> lines =
+        DirectoryListingLines('b', entries, 1213952);
+    const std::vector<std::string> stored = ReadIn(JoinCrLf(lines));
+    ASSERT_EQ(stored.size(), count) << count;
+    std::size_t directories = 0;
+    for (const std::string& entry : stored) {
+      EXPECT_EQ(entry.substr(0, 9), "DISK    /");
+      EXPECT_EQ(entry.size(), 9u + 38u) << entry;  // the whole line, as is
+      if (entry.substr(21, 9) == " <DIR>   ") ++directories;
+    }
+    EXPECT_EQ(directories, (count + 4) / 5) << count;
+  }
+}
+
+TEST_F(CommandInterpreterTest, HostNamesGiveListingLinesTheReadInSplitsRight) {
+  const char* names[] = {"a,b.txt",     "\"zitat\".doc", " vorn.txt",
+                         "eee eee.eee", "elfen.e",       "müll,alt",
+                         "x\"y",        "Neu.Text.bak",  "-.-"};
+  for (const char* name : names) MakeFile(drive_a_ / name, 5, 0);
+  fs::create_directory(drive_a_ / "sub,dir");
+  Run("dir a: > Datei.INT");
+  const std::string listing = ReadFile("Datei.INT");
+  const std::vector<std::string> stored = ReadIn(listing);
+  EXPECT_EQ(stored.size(), std::size(names) + 1) << listing;
+  for (const std::string& entry : stored) {
+    EXPECT_EQ(entry.find_first_of(",\""), std::string::npos) << entry;
+    EXPECT_NE(entry[9], ' ') << entry;
+  }
+}
+
 TEST_F(CommandInterpreterTest,
        DriveNotReadyLeavesTheFileEmptyAndSaysSoAtTheCursor) {
   fs::remove_all(drive_a_);

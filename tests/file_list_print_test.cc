@@ -84,6 +84,22 @@ TEST_F(FileListPrintTest, FullPageOnSingleSheetsEndsWithFooterGapAndPause) {
   EXPECT_EQ(Text(14, 26, 21), std::string(21, ' '));
 }
 
+TEST_F(FileListPrintTest, NewSheetPauseAsksInTheAlertColours) {
+  Fill(60);
+  Keys({"CR"});  // no key for the pause: it is left waiting
+  EXPECT_THROW(Print(60), ScriptExhausted);
+  EXPECT_EQ(printer_.bytes, header_ + Entries(1, 49) + PageEnd(1, 9));
+  EXPECT_EQ(printer_.jobs_ended, 1);
+  EXPECT_EQ(Text(13, 26, 21), "Neues Blatt einlegen ");
+  EXPECT_EQ(Text(14, 26, 21), "   Taste drücken     ");
+  for (int row : {13, 14}) {
+    for (int col = 26; col <= 46; ++col) {
+      ASSERT_EQ(Attr(row, col), MakeAttribute(s().pal.alert, s().pal.red))
+          << row << ", " << col;  // AlertColour blinks
+    }
+  }
+}
+
 TEST_F(FileListPrintTest, FiftyEntriesOnContinuousPaperEndWithoutFooter) {
   Fill(50);
   Keys({"DOWN", "CR"});  // " Endlos - Blatt ": no pause, so no key is awaited
@@ -128,6 +144,8 @@ TEST_F(FileListPrintTest, PaperMenuIsLeftOnlyByEnterOrAClickOnAnItem) {
   Print(1);
   EXPECT_EQ(printer_.bytes, Header("TEST.KAT", "02.01.2026") + EntryLine(1));
   EXPECT_EQ(Text(7, 32, 9), " Drucken ");
+  EXPECT_TRUE(ColoursAre(7, 32, 9, s().pal.bright_white, s().pal.green));
+  EXPECT_TRUE(ColoursAre(14, 26, 21, s().pal.black, s().pal.green));
   EXPECT_EQ(Text(9, 28, 16), " Einzelblatt    ");
   EXPECT_EQ(Text(11, 28, 16), " Abbrechen      ");
   EXPECT_EQ(Text(13, 26, 20), " <ESC> Druck Abbruch");
@@ -200,10 +218,17 @@ class PrinterCheckTest : public ScreenTest {
     session.DetectDisplayMode();
     CheckPrinterReady(session, key);
     screen_text_ = Cp437ToUtf8(machine.screen().TextAt(10, 1, 80 * 5));
-    alert_attr_ = machine.screen().At(10, 35).attr;
+    for (int row = 1; row <= 25; ++row)
+      rows_[row] = machine.screen().TextAt(row, 1, 80);
+    for (const auto& [row, col] : kProbes)
+      attrs_.push_back(machine.screen().At(row, col).attr);
   }
+  // The window's corner, "Fehler" and the first letters of the three lines.
+  static constexpr std::pair<int, int> kProbes[] = {
+      {10, 20}, {10, 37}, {11, 25}, {12, 25}, {13, 29}};
   std::string screen_text_;
-  std::uint8_t alert_attr_ = 0;
+  std::string rows_[26];
+  std::vector<std::uint8_t> attrs_;
 };
 
 TEST_F(PrinterCheckTest, ReadyPrinterReturnsAtOnceWithTheCallersKey) {
@@ -222,12 +247,18 @@ TEST_F(PrinterCheckTest, WindowStaysUntilThePrinterIsReady) {
   Check(printer, key);
   EXPECT_EQ(key, "y");
   EXPECT_EQ(printer.checks, 3);
-  for (const char* text :
-       {"  Fehler  ", "Ihr Drucker ist nicht bereit !!!",
-        "Zuerst Drucker einschalten, dann ", "    weiter mit einer Taste"}) {
-    EXPECT_NE(screen_text_.find(text), std::string::npos) << text;
-  }
-  EXPECT_EQ(alert_attr_, MakeAttribute(s().pal.yellow, s().pal.red));
+  EXPECT_EQ(rows_[10].substr(34, 10), "  Fehler  ");
+  EXPECT_EQ(rows_[11].substr(24, 32), "Ihr Drucker ist nicht bereit !!!");
+  EXPECT_EQ(rows_[12].substr(24, 33), "Zuerst Drucker einschalten, dann ");
+  EXPECT_EQ(rows_[13].substr(24, 26), "    weiter mit einer Taste");
+  const std::uint8_t yellow = MakeAttribute(s().pal.yellow, s().pal.red);
+  const std::uint8_t white = MakeAttribute(s().pal.bright_white, s().pal.red);
+  EXPECT_EQ(attrs_,
+            (std::vector<std::uint8_t>{yellow, yellow, white, white, white}));
+  // The window spans columns 20 to 60, rows 10 to 14.
+  EXPECT_NE(rows_[10][19], ' ');
+  EXPECT_NE(rows_[14][59], ' ');
+  EXPECT_EQ(rows_[9].substr(19, 41), std::string(41, ' '));
 }
 
 TEST_F(PrinterCheckTest, EscGivesUp) {

@@ -4,13 +4,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
+#include <thread>
 
+#include "os/printer_send.h"
 #include "os/printer_status.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
@@ -180,6 +184,8 @@ TEST_F(PrinterChannelTest, PipeReadinessLooksForTheShellAndTheCommand) {
   EXPECT_FALSE(PipePrinter("ddz-no-such-command -o raw").Ready());
   EXPECT_FALSE(PipePrinter("/nonexistent/lp").Ready());
   EXPECT_FALSE(PipePrinter("").Ready());
+  // A directory passes access(X_OK) but is nothing the shell can run.
+  EXPECT_FALSE(PipePrinter("'" + dir_.string() + "' -o raw").Ready());
 }
 
 TEST_F(PrinterChannelTest, ACommandThatFailsOrDiesIsADeviceFault) {
@@ -207,6 +213,108 @@ TEST_F(PrinterChannelTest, ACommandThatReadsNothingTimesOutQuickly) {
   EXPECT_EQ(ErrorNumberOf([&] { printer.Write(std::string(1 << 20, 'x')); }),
             err::kDeviceTimeout);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// The processes whose parent is this one, zombies included.
+std::set<pid_t> Children() {
+  std::set<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    std::getline(in, stat);
+    const auto paren = stat.rfind(')');
+    if (paren == std::string::npos) continue;
+    std::istringstream rest(stat.substr(paren + 1));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == ::getpid()) children.insert(std::stoi(name));
+  }
+  return children;
+}
+
+TEST_F(PrinterChannelTest, ACommandLeftRunningIsCollectedLater) {
+  const std::set<pid_t> before = Children();
+  PipePrinter printer("cat > /dev/null; sleep 0.3", milliseconds(50));
+  printer.Write("x");
+  std::set<pid_t> started = Children();
+  for (pid_t pid : before) started.erase(pid);
+  ASSERT_EQ(started.size(), 1u);
+  printer.EndJob();  // the command is slow: left to end on its own
+  std::this_thread::sleep_for(milliseconds(600));
+  EXPECT_TRUE(printer.Ready());  // the readiness check of the next printout
+  EXPECT_EQ(Children().count(*started.begin()), 0u) << "a zombie was left";
+}
+
+// A pipe filled until it takes no more bytes; the read end stays open.
+struct FullPipe {
+  FullPipe() {
+    EXPECT_EQ(::pipe2(fds, O_CLOEXEC | O_NONBLOCK), 0);
+    const std::string block(4096, 'x');
+    while (::write(fds[1], block.data(), block.size()) > 0) {
+    }
+  }
+  ~FullPipe() {
+    if (fds[0] >= 0) ::close(fds[0]);
+    ::close(fds[1]);
+  }
+  int fds[2] = {-1, -1};
+};
+
+TEST(WaitUntilWritableTest, WaitsForRoomAndReportsWhyThereIsNone) {
+  const auto never = [] { return 0; };
+  using Clock = std::chrono::steady_clock;
+  {
+    FullPipe pipe;
+    char buffer[65536];
+    ASSERT_GT(::read(pipe.fds[0], buffer, sizeof buffer), 0);
+    WaitUntilWritable(pipe.fds[1], milliseconds(5000), never);  // room now
+  }
+  {
+    FullPipe pipe;
+    std::thread reader([&] {
+      std::this_thread::sleep_for(milliseconds(100));
+      char buffer[65536];
+      while (::read(pipe.fds[0], buffer, sizeof buffer) > 0) {
+      }
+    });
+    const auto start = Clock::now();
+    WaitUntilWritable(pipe.fds[1], milliseconds(5000), never);
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+    reader.join();
+  }
+  {
+    FullPipe pipe;
+    const auto start = Clock::now();
+    EXPECT_EQ(ErrorNumberOf([&] {
+                WaitUntilWritable(pipe.fds[1], milliseconds(300), never);
+              }),
+              err::kDeviceTimeout);
+    EXPECT_GE(Clock::now() - start, milliseconds(300));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  }
+  {
+    FullPipe pipe;  // a printer that reports paper out while it waits
+    int asked = 0;
+    EXPECT_EQ(ErrorNumberOf([&] {
+                WaitUntilWritable(pipe.fds[1], milliseconds(30000), [&] {
+                  return ++asked == 2 ? err::kOutOfPaper : 0;
+                });
+              }),
+              err::kOutOfPaper);
+    EXPECT_EQ(asked, 2);
+  }
+  {
+    FullPipe pipe;  // the other side has gone
+    ::close(pipe.fds[0]);
+    pipe.fds[0] = -1;
+    EXPECT_EQ(ErrorNumberOf([&] {
+                WaitUntilWritable(pipe.fds[1], milliseconds(5000), never);
+              }),
+              err::kDeviceFault);
+  }
 }
 
 TEST_F(PrinterChannelTest, TheSettingChoosesTheDestination) {
