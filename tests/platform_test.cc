@@ -1,5 +1,9 @@
 // The platform layer: CP437, the cell screen's PRINT semantics, and the
 // DOS-style file services.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
 
 #include "os/cell_screen.h"
@@ -134,6 +138,35 @@ TEST_F(DosFilesTest, FailuresAreNumberedRunTimeErrors) {
   EXPECT_EQ(ReadFile("C.DAT"), "1");
 }
 
+TEST_F(DosFilesTest, OnlyPlainFilesAreOpened) {
+  // A pipe would block the program on opening or reading it; a directory
+  // is no file. Both are refused as a path/file access error.
+  ASSERT_EQ(::mkfifo(WorkPath("PIPE.DAT").c_str(), 0600), 0);
+  std::filesystem::create_directory(WorkPath("SUB.DAT"));
+  for (const char* name : {"PIPE.DAT", "SUB.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll(name); }), 75);
+    EXPECT_EQ(ErrorNumberOf([&] { files().Append(name, "x"); }), 75);
+    EXPECT_EQ(ErrorNumberOf([&] {
+                HostFile(files().Resolve(name), HostFile::Mode::kReadWrite);
+              }),
+              75);
+  }
+  // A plain file is still read and written as before (and blocks normally).
+  WriteFile("PLAIN.DAT", "abc");
+  HostFile file(WorkPath("PLAIN.DAT"), HostFile::Mode::kReadWrite);
+  EXPECT_EQ(::fcntl(file.fd(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(file.ReadAt(1, 5), "bc");
+}
+
+TEST(ErrnoMappingTest, DosNumbersForHostFailures) {
+  EXPECT_EQ(ErrorNumberFromErrno(ENOENT), 53);
+  EXPECT_EQ(ErrorNumberFromErrno(ENOSPC), 61);
+  EXPECT_EQ(ErrorNumberFromErrno(EISDIR), 75);
+  EXPECT_EQ(ErrorNumberFromErrno(EXDEV), 74);  // rename to another drive
+  EXPECT_EQ(ErrorNumberFromErrno(EIO), 57);
+}
+
 TEST_F(DosFilesTest, TextLinesEndInCrLf) {
   WriteFile("T.TXT", "eins\r\nzwei\r\n\r\ndrei");
   EXPECT_EQ(files().ReadLines("T.TXT"), (std::vector<std::string>{"eins", "zwei", "", "drei"}));
@@ -151,6 +184,11 @@ TEST_F(DosFilesTest, RecordsAtFixedOffsetsAndWritingBehindTheEndExtends) {
   EXPECT_EQ(file.Read(1), std::string("AA\0\0", 4));
   EXPECT_EQ(file.WholeRecords(), 3u);
   EXPECT_EQ(file.Read(9), std::string(4, '\0'));
+  // Records count from 1: record 0 is a bad record number, not a read at a
+  // position before the file.
+  EXPECT_EQ(ErrorNumberOf([&] { file.Read(0); }), 63);
+  EXPECT_EQ(ErrorNumberOf([&] { file.Write(0, "ZZZZ"); }), 63);
+  EXPECT_EQ(ReadFile("R.DAT").size(), 12u);
 }
 
 TEST_F(DosFilesTest, AnUncommittedRewriteLeavesTheOldFile) {
