@@ -342,7 +342,16 @@ void RecordFile::Write(std::uintmax_t n, std::string_view record) {
 
 AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp)
     : target_(std::move(target)), temp_(std::move(temp)) {
+  // A stale temporary file is removed rather than truncated, so that a link
+  // left under its name never lets the rewrite write through to another file.
+  std::error_code ec;
+  fs::remove(temp_, ec);
   file_.emplace(temp_, HostFile::Mode::kTruncate);
+  // The new version keeps the permissions of the file it replaces.
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    ::fchmod(file_->fd(), info.st_mode & 07777);
+  }
 }
 
 AtomicRewrite::~AtomicRewrite() {

@@ -167,6 +167,28 @@ TEST(ErrnoMappingTest, DosNumbersForHostFailures) {
   EXPECT_EQ(ErrorNumberFromErrno(EIO), 57);
 }
 
+TEST_F(DosFilesTest, ARewriteNeverWritesThroughAStaleLinkAndKeepsPermissions) {
+  WriteFile("K.ETT", "old");
+  std::filesystem::permissions(WorkPath("K.ETT"),
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_read |
+                                   std::filesystem::perms::group_write);
+  WriteFile("OTHER.DAT", "keep me");
+  std::filesystem::create_symlink(WorkPath("OTHER.DAT"), WorkPath("LOESCH.TMP"));
+  AtomicRewrite rewrite(WorkPath("K.ETT"), WorkPath("LOESCH.TMP"));
+  rewrite.Write("new");
+  rewrite.Commit();
+  EXPECT_EQ(ReadFile("K.ETT"), "new");
+  EXPECT_EQ(ReadFile("OTHER.DAT"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(WorkPath("K.ETT")));
+  EXPECT_EQ(std::filesystem::status(WorkPath("K.ETT")).permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read |
+                std::filesystem::perms::group_write);
+}
+
 TEST_F(DosFilesTest, TextLinesEndInCrLf) {
   WriteFile("T.TXT", "eins\r\nzwei\r\n\r\ndrei");
   EXPECT_EQ(files().ReadLines("T.TXT"), (std::vector<std::string>{"eins", "zwei", "", "drei"}));
