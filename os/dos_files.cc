@@ -344,8 +344,9 @@ AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp)
     : target_(std::move(target)), temp_(std::move(temp)) {
   // A stale temporary file is removed rather than truncated, so that a link
   // left under its name never lets the rewrite write through to another file.
-  std::error_code ec;
-  fs::remove(temp_, ec);
+  // (unlink, not remove: a directory of that name is left alone, and the
+  // open below then fails.)
+  ::unlink(temp_.c_str());
   file_.emplace(temp_, HostFile::Mode::kTruncate);
   // The new version keeps the permissions of the file it replaces.
   struct stat info {};
