@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 
 #include "os/cell_screen.h"
@@ -50,6 +51,10 @@ TEST(NumberFormatTest, HalvesRoundToEven) {
   EXPECT_EQ(RoundHalfEven(1.5), 2);
   EXPECT_EQ(RoundHalfEven(2.5), 2);
   EXPECT_EQ(RoundHalfEven(-0.5), 0);
+  // Beyond what a whole number holds: an overflow error, never a wrong value.
+  EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(1e30); }), 6);
+  EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(-1e19); }), 6);
+  EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(std::nan("")); }), 6);
   EXPECT_EQ(RoundHalfEven(2.6), 3);
 }
 
