@@ -80,6 +80,31 @@ TEST(CellScreenTest, PrintLineAndAFullRow) {
   EXPECT_EQ(screen.CursorCol(), 1);
 }
 
+TEST(CellScreenTest, TheLastCellOfTheScreen) {
+  CellScreen screen;
+  screen.PrintAt(24, 1, "top");
+  screen.PrintAt(25, 79, "AB");  // fills the last cell: no scroll yet
+  EXPECT_EQ(screen.TextAt(25, 79, 2), "AB");
+  EXPECT_EQ(screen.TextAt(24, 1, 3), "top");
+  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_EQ(screen.CursorCol(), 80);
+  screen.Print("C");  // the next text scrolls first and starts the new row
+  EXPECT_EQ(screen.TextAt(23, 1, 3), "top");
+  EXPECT_EQ(screen.TextAt(24, 79, 2), "AB");
+  EXPECT_EQ(screen.TextAt(25, 1, 2), "C ");
+  // A LOCATE in between: the cell is simply written again, nothing scrolls.
+  screen.PrintAt(25, 80, "D");
+  screen.PrintAt(25, 80, "E");
+  EXPECT_EQ(screen.TextAt(25, 80, 1), "E");
+  EXPECT_EQ(screen.TextAt(23, 1, 3), "top");
+  // PRINT with its line end after the last cell scrolls once.
+  screen.PrintAt(25, 80, "F");
+  screen.PrintLine();
+  EXPECT_EQ(screen.TextAt(24, 80, 1), "F");
+  EXPECT_EQ(screen.TextAt(22, 1, 3), "top");
+  EXPECT_EQ(screen.CursorCol(), 1);
+}
+
 TEST(CellScreenTest, ColourAttributes) {
   EXPECT_EQ(MakeAttribute(7, 0), 0x07);
   EXPECT_EQ(MakeAttribute(14, 4), 0x4E);
