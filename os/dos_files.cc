@@ -61,6 +61,12 @@ fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
   if (!path.drive && !path.absolute) return work_dir;
   auto root = drives.Root(drive);
   if (!root) throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ":");
+  // A drive whose directory is not there (no diskette mounted) is not ready,
+  // rather than a file that is not found.
+  std::error_code ec;
+  if (!fs::is_directory(*root, ec)) {
+    throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ": " + root->string());
+  }
   if (path.absolute || drive != 'C') return *root;
   return work_dir;  // C: stands in the working directory
 }

@@ -155,6 +155,21 @@ TEST_F(DosFilesTest, DrivePathsGoThroughTheDriveMap) {
   EXPECT_EQ(files().ResolveDirectory("C:\\SUB\\.."), work_dir_);
 }
 
+TEST_F(DosFilesTest, ADriveWithoutItsDirectoryIsNotReady) {
+  // Drive B is mapped to a mount point that is not there: no diskette.
+  DriveMap drives;
+  drives.Map('A', drive_a_);
+  drives.Map('B', work_dir_ / "no-floppy");
+  drives.Map('C', work_dir_);
+  DosFiles dos(work_dir_, drives);
+  EXPECT_EQ(ErrorNumberOf([&] { dos.ReadAll("B:X.DAT"); }), 71);
+  EXPECT_EQ(ErrorNumberOf([&] { dos.WriteAll("B:\\X.DAT", "x"); }), 71);
+  EXPECT_EQ(ErrorNumberOf([&] { dos.Exists("B:X.DAT"); }), 71);
+  EXPECT_FALSE(dos.ResolveDirectory("B:").has_value());
+  // A file missing from a drive that is there is still not found.
+  EXPECT_EQ(ErrorNumberOf([&] { dos.ReadAll("A:X.DAT"); }), 53);
+}
+
 TEST_F(DosFilesTest, FailuresAreNumberedRunTimeErrors) {
   EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll("MISSING.DAT"); }), 53);
   EXPECT_EQ(ErrorNumberOf([&] { files().Delete("MISSING.DAT"); }), 53);
