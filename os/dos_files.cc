@@ -65,7 +65,8 @@ fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
   // rather than a file that is not found.
   std::error_code ec;
   if (!fs::is_directory(*root, ec)) {
-    throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ": " + root->string());
+    throw RuntimeError(err::kDiskNotReady,
+                       std::string(1, drive) + ": " + root->string());
   }
   if (path.absolute || drive != 'C') return *root;
   return work_dir;  // C: stands in the working directory

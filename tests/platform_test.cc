@@ -220,7 +220,8 @@ TEST_F(DosFilesTest, ARewriteNeverWritesThroughAStaleLinkAndKeepsPermissions) {
                                    std::filesystem::perms::group_read |
                                    std::filesystem::perms::group_write);
   WriteFile("OTHER.DAT", "keep me");
-  std::filesystem::create_symlink(WorkPath("OTHER.DAT"), WorkPath("LOESCH.TMP"));
+  std::filesystem::create_symlink(WorkPath("OTHER.DAT"),
+                                  WorkPath("LOESCH.TMP"));
   AtomicRewrite rewrite(WorkPath("K.ETT"), WorkPath("LOESCH.TMP"));
   rewrite.Write("new");
   rewrite.Commit();
@@ -229,7 +230,8 @@ TEST_F(DosFilesTest, ARewriteNeverWritesThroughAStaleLinkAndKeepsPermissions) {
   EXPECT_FALSE(std::filesystem::is_symlink(WorkPath("K.ETT")));
   EXPECT_EQ(std::filesystem::status(WorkPath("K.ETT")).permissions() &
                 std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+            std::filesystem::perms::owner_read |
+                std::filesystem::perms::owner_write |
                 std::filesystem::perms::group_read |
                 std::filesystem::perms::group_write);
 }

@@ -144,7 +144,9 @@ TEST_F(ScreenPrimitivesTest, AFileWithoutTheImageHeaderIsNotLoaded) {
   EXPECT_EQ(Text(1, 1, 4), "keep");
   // The header's length decides how much is copied: 3 bytes are one cell
   // and the character of the next.
-  WriteFile("Bild.0", std::string("\xFD\x00\xB8\x00\x00\x03\x00", 7) + "A\x1F" "Bzzzz");
+  WriteFile("Bild.0", std::string("\xFD\x00\xB8\x00\x00\x03\x00", 7) +
+                          "A\x1F"
+                          "Bzzzz");
   LoadScreenFromFile(s(), name, 0);
   EXPECT_EQ(Text(1, 1, 4), "ABep");
   EXPECT_EQ(Attr(1, 1), 0x1F);

@@ -188,10 +188,12 @@ void LoadScreenFromFile(Session& s, std::string& name, int number) {
   }
   // The header's length says how many screen bytes follow; no more than the
   // screen holds and the file has are copied.
-  const std::size_t length = static_cast<unsigned char>(image[5]) |
-                             static_cast<std::size_t>(static_cast<unsigned char>(image[6])) << 8;
+  const std::size_t length =
+      static_cast<unsigned char>(image[5]) |
+      static_cast<std::size_t>(static_cast<unsigned char>(image[6])) << 8;
   const std::size_t count =
-      std::min({length, image.size() - kHeader, static_cast<std::size_t>(2 * kScreenCells)});
+      std::min({length, image.size() - kHeader,
+                static_cast<std::size_t>(2 * kScreenCells)});
   auto cells = s.screen.Cells();
   for (std::size_t i = 0; i < count; ++i) {
     const auto byte = static_cast<std::uint8_t>(image[kHeader + i]);
