@@ -32,6 +32,7 @@ void CellScreen::SetColor(int foreground, int background) {
 }
 
 void CellScreen::Locate(int row, int col) {
+  wrap_pending_ = false;
   cursor_.row = std::clamp(row, 1, kScreenRows);
   cursor_.col = std::clamp(col, 1, kScreenCols);
   ++generation_;
@@ -46,6 +47,7 @@ void CellScreen::SetCursorShape(int start, int end) {
 void CellScreen::Print(std::string_view cp437) {
   const std::uint8_t attr = Attribute();
   bool wrapped_at_end = false;
+  if (wrap_pending_ && !cp437.empty()) NewLine();
   for (std::size_t i = 0; i < cp437.size(); ++i) {
     cells_[(cursor_.row - 1) * kScreenCols + (cursor_.col - 1)] =
         Cell{static_cast<std::uint8_t>(cp437[i]), attr};
@@ -61,6 +63,7 @@ void CellScreen::Print(std::string_view cp437) {
       ++cursor_.row;
     } else {
       cursor_.col = kScreenCols;
+      wrap_pending_ = true;
     }
   }
   last_print_wrapped_ = wrapped_at_end;
@@ -79,6 +82,7 @@ void CellScreen::PrintAt(int row, int col, std::string_view cp437) {
 
 void CellScreen::Clear() {
   cells_.fill(Cell{' ', Attribute()});
+  wrap_pending_ = false;
   cursor_.row = 1;
   cursor_.col = 1;
   ++generation_;
@@ -94,6 +98,7 @@ std::string CellScreen::TextAt(int row, int col, int length) const {
 }
 
 void CellScreen::NewLine() {
+  wrap_pending_ = false;
   cursor_.col = 1;
   if (cursor_.row < kScreenRows) {
     ++cursor_.row;

@@ -61,7 +61,9 @@ class CellScreen {
 
   // PRINT text; - writes at the cursor in the current colours. A text that
   // passes column 80 continues on the next row; past row 25 the screen
-  // scrolls up one row.
+  // scrolls up one row. Filling the last cell of row 25 does not scroll by
+  // itself: the cursor stays there, and the next text printed without a
+  // LOCATE first scrolls and starts at column 1.
   void Print(std::string_view cp437);
   // PRINT text - as Print, then the cursor goes to column 1 of the next row.
   void PrintLine(std::string_view cp437 = {});
@@ -88,6 +90,7 @@ class CellScreen {
   int background_ = 0;
   std::uint64_t generation_ = 0;
   bool last_print_wrapped_ = false;
+  bool wrap_pending_ = false;  // the last cell of row 25 was just filled
 };
 
 }  // namespace ddz

@@ -61,6 +61,13 @@ fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
   if (!path.drive && !path.absolute) return work_dir;
   auto root = drives.Root(drive);
   if (!root) throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ":");
+  // A drive whose directory is not there (no diskette mounted) is not ready,
+  // rather than a file that is not found.
+  std::error_code ec;
+  if (!fs::is_directory(*root, ec)) {
+    throw RuntimeError(err::kDiskNotReady,
+                       std::string(1, drive) + ": " + root->string());
+  }
   if (path.absolute || drive != 'C') return *root;
   return work_dir;  // C: stands in the working directory
 }
@@ -214,8 +221,26 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
 }
 
 HostFile::HostFile(const fs::path& path, Mode mode) : path_(path) {
-  fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0644);
-  if (fd_ < 0) ThrowErrno(errno, path.string());
+  // Only plain files are opened: a directory, or a pipe or device that would
+  // block the program on opening or reading, is refused. O_NONBLOCK keeps
+  // the open itself from waiting on a pipe; it is cleared again for a file.
+  fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd_ < 0) {
+    const int error = errno;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      throw RuntimeError(err::kPathFileAccessError, path.string());
+    }
+    ThrowErrno(error, path.string());
+  }
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    throw RuntimeError(err::kPathFileAccessError, path.string());
+  }
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 HostFile::~HostFile() {
@@ -301,13 +326,22 @@ RecordFile::RecordFile(const fs::path& path, std::size_t record_length)
 
 std::uintmax_t RecordFile::WholeRecords() const { return file_.Size() / length_; }
 
+namespace {
+// Records count from 1; record 0 lies before the file.
+void CheckRecordNumber(std::uintmax_t n, const fs::path& path) {
+  if (n < 1) throw RuntimeError(err::kBadRecordNumber, path.string());
+}
+}  // namespace
+
 std::string RecordFile::Read(std::uintmax_t n) const {
+  CheckRecordNumber(n, file_.path());
   std::string record = file_.ReadAt((n - 1) * length_, length_);
   record.resize(length_, '\0');
   return record;
 }
 
 void RecordFile::Write(std::uintmax_t n, std::string_view record) {
+  CheckRecordNumber(n, file_.path());
   std::string bytes(record.substr(0, length_));
   bytes.resize(length_, '\0');
   file_.WriteAt((n - 1) * length_, bytes);
@@ -315,7 +349,17 @@ void RecordFile::Write(std::uintmax_t n, std::string_view record) {
 
 AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp)
     : target_(std::move(target)), temp_(std::move(temp)) {
+  // A stale temporary file is removed rather than truncated, so that a link
+  // left under its name never lets the rewrite write through to another file.
+  // (unlink, not remove: a directory of that name is left alone, and the
+  // open below then fails.)
+  ::unlink(temp_.c_str());
   file_.emplace(temp_, HostFile::Mode::kTruncate);
+  // The new version keeps the permissions of the file it replaces.
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+    ::fchmod(file_->fd(), info.st_mode & 07777);
+  }
 }
 
 AtomicRewrite::~AtomicRewrite() {

@@ -213,9 +213,12 @@ std::optional<fs::path> FindDosEntry(const fs::path& dir,
   std::optional<fs::path> by_host;
   for (const DosDirEntry& entry : ListDosDirectory(dir)) {
     if (EqualsIgnoringCase(entry.dos_name, name)) return entry.host_path;
-    if (!by_host &&
-        EqualsIgnoringCase(Utf8ToCp437(entry.host_path.filename().string()),
-                           name)) {
+    if (by_host) continue;
+    // Only a host name CP437 can spell whole counts: "a€b.txt" without its
+    // "€" must not stand for a file "AB.TXT".
+    const std::string host = entry.host_path.filename().string();
+    const std::string cp437 = Utf8ToCp437(host);
+    if (Cp437ToUtf8(cp437) == host && EqualsIgnoringCase(cp437, name)) {
       by_host = entry.host_path;
     }
   }

@@ -22,8 +22,11 @@ int ErrorNumberFromErrno(int errno_value) {
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
       return err::kPermissionDenied;
+    case EISDIR:
+      return err::kPathFileAccessError;  // a directory where a file belongs
+    case EXDEV:
+      return err::kRenameAcrossDisks;
     case ENAMETOOLONG:
     case EINVAL:
     case EILSEQ:

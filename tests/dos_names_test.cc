@@ -76,9 +76,11 @@ TEST_F(DosNamesTest, NamesAsDosShowsThemAndTheyOpenTheirFile) {
     EXPECT_EQ(Names(), c.dos_names);
     for (const auto& [host, dos] : c.dos_names) {
       EXPECT_EQ(s().machine.files().ReadAll(Utf8ToCp437(dos)), host) << dos;
-      // Without a case twin, the host name in any case opens it too.
+      // Without a case twin, the host name in any case opens it too (when
+      // CP437 can spell it at all).
       const std::string upper = ToUpperAZ(host);
-      if (std::count_if(c.hosts.begin(), c.hosts.end(),
+      if (Cp437ToUtf8(Utf8ToCp437(host)) == host &&
+          std::count_if(c.hosts.begin(), c.hosts.end(),
                         [&](const std::string& h) {
                           return ToUpperAZ(h) == upper;
                         }) == 1) {
@@ -123,6 +125,19 @@ TEST_F(DosNamesTest, PipesAndDanglingLinksAreNotListed) {
     names.push_back(entry.dos_name);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"FILE", "LINKED"}));
+}
+
+TEST_F(DosNamesTest, AHostNameWithCharactersCp437LacksIsNotAShorterName) {
+  // Without its "€" and "日本" these names would read "AB.TXT" and ".TXT";
+  // writing those names must create new files, not overwrite the others.
+  Create({"a€b.txt", "日本.txt"});
+  DosFiles& files = s().machine.files();
+  EXPECT_EQ(files.Resolve("AB.TXT"), WorkPath("AB.TXT"));
+  EXPECT_FALSE(files.Exists("AB.TXT"));
+  files.WriteAll("AB.TXT", "new");
+  EXPECT_EQ(ReadFile("a€b.txt"), "a€b.txt");
+  EXPECT_EQ(ErrorNumberOf([&] { files.ReadAll(".TXT"); }), 53);
+  EXPECT_EQ(Names().at("日本.txt"), "__~1.TXT");
 }
 
 TEST(IsValidDosNameTest, EightDotThree) {

@@ -44,6 +44,14 @@ TEST_F(InputTest, CtrlBNeverReachesTheCaller) {
   EXPECT_EQ(Get().key, "x");
 }
 
+TEST_F(InputTest, KeysBufferedBehindACtrlBAreTakenWithoutWaiting) {
+  // Keys that arrived in one burst sit in the buffer together; after the
+  // Ctrl+B is dropped the next one is taken, no new input is waited for.
+  machine_->keys().Push("\x02");
+  machine_->keys().Push("y");
+  EXPECT_EQ(Get().key, "y");
+}
+
 TEST_F(InputTest, ClickReturnsButtonAndCellAfterTheRelease) {
   s().Locate(10, 10);
   Click(2, 20);

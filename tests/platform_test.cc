@@ -1,5 +1,10 @@
 // The platform layer: CP437, the cell screen's PRINT semantics, and the
 // DOS-style file services.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cmath>
 #include <fstream>
 
 #include "os/cell_screen.h"
@@ -46,6 +51,10 @@ TEST(NumberFormatTest, HalvesRoundToEven) {
   EXPECT_EQ(RoundHalfEven(1.5), 2);
   EXPECT_EQ(RoundHalfEven(2.5), 2);
   EXPECT_EQ(RoundHalfEven(-0.5), 0);
+  // Beyond what a whole number holds: an overflow error, never a wrong value.
+  EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(1e30); }), 6);
+  EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(-1e19); }), 6);
+  EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(std::nan("")); }), 6);
   EXPECT_EQ(RoundHalfEven(2.6), 3);
 }
 
@@ -68,6 +77,31 @@ TEST(CellScreenTest, PrintLineAndAFullRow) {
   EXPECT_EQ(screen.CursorCol(), 1);
   screen.PrintLine(std::string(80, 'y'));  // exactly one row: one line down
   EXPECT_EQ(screen.CursorRow(), 7);
+  EXPECT_EQ(screen.CursorCol(), 1);
+}
+
+TEST(CellScreenTest, TheLastCellOfTheScreen) {
+  CellScreen screen;
+  screen.PrintAt(24, 1, "top");
+  screen.PrintAt(25, 79, "AB");  // fills the last cell: no scroll yet
+  EXPECT_EQ(screen.TextAt(25, 79, 2), "AB");
+  EXPECT_EQ(screen.TextAt(24, 1, 3), "top");
+  EXPECT_EQ(screen.CursorRow(), 25);
+  EXPECT_EQ(screen.CursorCol(), 80);
+  screen.Print("C");  // the next text scrolls first and starts the new row
+  EXPECT_EQ(screen.TextAt(23, 1, 3), "top");
+  EXPECT_EQ(screen.TextAt(24, 79, 2), "AB");
+  EXPECT_EQ(screen.TextAt(25, 1, 2), "C ");
+  // A LOCATE in between: the cell is simply written again, nothing scrolls.
+  screen.PrintAt(25, 80, "D");
+  screen.PrintAt(25, 80, "E");
+  EXPECT_EQ(screen.TextAt(25, 80, 1), "E");
+  EXPECT_EQ(screen.TextAt(23, 1, 3), "top");
+  // PRINT with its line end after the last cell scrolls once.
+  screen.PrintAt(25, 80, "F");
+  screen.PrintLine();
+  EXPECT_EQ(screen.TextAt(24, 80, 1), "F");
+  EXPECT_EQ(screen.TextAt(22, 1, 3), "top");
   EXPECT_EQ(screen.CursorCol(), 1);
 }
 
@@ -121,6 +155,21 @@ TEST_F(DosFilesTest, DrivePathsGoThroughTheDriveMap) {
   EXPECT_EQ(files().ResolveDirectory("C:\\SUB\\.."), work_dir_);
 }
 
+TEST_F(DosFilesTest, ADriveWithoutItsDirectoryIsNotReady) {
+  // Drive B is mapped to a mount point that is not there: no diskette.
+  DriveMap drives;
+  drives.Map('A', drive_a_);
+  drives.Map('B', work_dir_ / "no-floppy");
+  drives.Map('C', work_dir_);
+  DosFiles dos(work_dir_, drives);
+  EXPECT_EQ(ErrorNumberOf([&] { dos.ReadAll("B:X.DAT"); }), 71);
+  EXPECT_EQ(ErrorNumberOf([&] { dos.WriteAll("B:\\X.DAT", "x"); }), 71);
+  EXPECT_EQ(ErrorNumberOf([&] { dos.Exists("B:X.DAT"); }), 71);
+  EXPECT_FALSE(dos.ResolveDirectory("B:").has_value());
+  // A file missing from a drive that is there is still not found.
+  EXPECT_EQ(ErrorNumberOf([&] { dos.ReadAll("A:X.DAT"); }), 53);
+}
+
 TEST_F(DosFilesTest, FailuresAreNumberedRunTimeErrors) {
   EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll("MISSING.DAT"); }), 53);
   EXPECT_EQ(ErrorNumberOf([&] { files().Delete("MISSING.DAT"); }), 53);
@@ -132,6 +181,59 @@ TEST_F(DosFilesTest, FailuresAreNumberedRunTimeErrors) {
   EXPECT_EQ(ErrorNumberOf([&] { files().Rename("C.DAT", "D.DAT"); }), 53);
   files().Rename("a.dat", "C.DAT");
   EXPECT_EQ(ReadFile("C.DAT"), "1");
+}
+
+TEST_F(DosFilesTest, OnlyPlainFilesAreOpened) {
+  // A pipe would block the program on opening or reading it; a directory
+  // is no file. Both are refused as a path/file access error.
+  ASSERT_EQ(::mkfifo(WorkPath("PIPE.DAT").c_str(), 0600), 0);
+  std::filesystem::create_directory(WorkPath("SUB.DAT"));
+  for (const char* name : {"PIPE.DAT", "SUB.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorNumberOf([&] { files().ReadAll(name); }), 75);
+    EXPECT_EQ(ErrorNumberOf([&] { files().Append(name, "x"); }), 75);
+    EXPECT_EQ(ErrorNumberOf([&] {
+                HostFile(files().Resolve(name), HostFile::Mode::kReadWrite);
+              }),
+              75);
+  }
+  // A plain file is still read and written as before (and blocks normally).
+  WriteFile("PLAIN.DAT", "abc");
+  HostFile file(WorkPath("PLAIN.DAT"), HostFile::Mode::kReadWrite);
+  EXPECT_EQ(::fcntl(file.fd(), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(file.ReadAt(1, 5), "bc");
+}
+
+TEST(ErrnoMappingTest, DosNumbersForHostFailures) {
+  EXPECT_EQ(ErrorNumberFromErrno(ENOENT), 53);
+  EXPECT_EQ(ErrorNumberFromErrno(ENOSPC), 61);
+  EXPECT_EQ(ErrorNumberFromErrno(EISDIR), 75);
+  EXPECT_EQ(ErrorNumberFromErrno(EXDEV), 74);  // rename to another drive
+  EXPECT_EQ(ErrorNumberFromErrno(EIO), 57);
+}
+
+TEST_F(DosFilesTest, ARewriteNeverWritesThroughAStaleLinkAndKeepsPermissions) {
+  WriteFile("K.ETT", "old");
+  std::filesystem::permissions(WorkPath("K.ETT"),
+                               std::filesystem::perms::owner_read |
+                                   std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_read |
+                                   std::filesystem::perms::group_write);
+  WriteFile("OTHER.DAT", "keep me");
+  std::filesystem::create_symlink(WorkPath("OTHER.DAT"),
+                                  WorkPath("LOESCH.TMP"));
+  AtomicRewrite rewrite(WorkPath("K.ETT"), WorkPath("LOESCH.TMP"));
+  rewrite.Write("new");
+  rewrite.Commit();
+  EXPECT_EQ(ReadFile("K.ETT"), "new");
+  EXPECT_EQ(ReadFile("OTHER.DAT"), "keep me");
+  EXPECT_FALSE(std::filesystem::is_symlink(WorkPath("K.ETT")));
+  EXPECT_EQ(std::filesystem::status(WorkPath("K.ETT")).permissions() &
+                std::filesystem::perms::all,
+            std::filesystem::perms::owner_read |
+                std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read |
+                std::filesystem::perms::group_write);
 }
 
 TEST_F(DosFilesTest, TextLinesEndInCrLf) {
@@ -151,6 +253,11 @@ TEST_F(DosFilesTest, RecordsAtFixedOffsetsAndWritingBehindTheEndExtends) {
   EXPECT_EQ(file.Read(1), std::string("AA\0\0", 4));
   EXPECT_EQ(file.WholeRecords(), 3u);
   EXPECT_EQ(file.Read(9), std::string(4, '\0'));
+  // Records count from 1: record 0 is a bad record number, not a read at a
+  // position before the file.
+  EXPECT_EQ(ErrorNumberOf([&] { file.Read(0); }), 63);
+  EXPECT_EQ(ErrorNumberOf([&] { file.Write(0, "ZZZZ"); }), 63);
+  EXPECT_EQ(ReadFile("R.DAT").size(), 12u);
 }
 
 TEST_F(DosFilesTest, AnUncommittedRewriteLeavesTheOldFile) {

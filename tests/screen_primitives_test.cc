@@ -136,6 +136,23 @@ TEST_F(ScreenPrimitivesTest, ScreenImageNamesAndMonochromeSegment) {
   EXPECT_EQ(ReadFile("HELP.3").substr(1, 2), std::string("\x00\xB0", 2));
 }
 
+TEST_F(ScreenPrimitivesTest, AFileWithoutTheImageHeaderIsNotLoaded) {
+  s().PrintAt(1, 1, "keep");
+  WriteFile("Bild.0", std::string(4007, 'x'));  // no FDh marker
+  std::string name;
+  EXPECT_EQ(ErrorNumberOf([&] { LoadScreenFromFile(s(), name, 0); }), 54);
+  EXPECT_EQ(Text(1, 1, 4), "keep");
+  // The header's length decides how much is copied: 3 bytes are one cell
+  // and the character of the next.
+  WriteFile("Bild.0", std::string("\xFD\x00\xB8\x00\x00\x03\x00", 7) +
+                          "A\x1F"
+                          "Bzzzz");
+  LoadScreenFromFile(s(), name, 0);
+  EXPECT_EQ(Text(1, 1, 4), "ABep");
+  EXPECT_EQ(Attr(1, 1), 0x1F);
+  EXPECT_EQ(Attr(1, 2), 0x07);
+}
+
 TEST_F(ScreenPrimitivesTest, LoadingAMissingImageIsError53) {
   std::string name;
   EXPECT_EQ(ErrorNumberOf([&] { LoadScreenFromFile(s(), name, 7); }), 53);

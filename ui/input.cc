@@ -85,7 +85,9 @@ void GetInput(Session& s, std::string& key, int& row, int& column) {
     key = s.machine.keys().Pop().value_or(std::string{});
     if (key == key::kCtrlB) key.clear();
     if (key.empty()) PollMouseButtons(s, key, row, column);
-    if (key.empty()) WaitForAnyInput(s);
+    // Wait only when nothing is left to take: after a discarded Ctrl+B the
+    // buffer may still hold keys that arrived together with it.
+    if (key.empty() && s.machine.keys().Empty()) WaitForAnyInput(s);
   }
   if (key.starts_with("Maus")) {
     // Releases counted before this press belong to earlier clicks.

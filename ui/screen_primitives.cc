@@ -180,12 +180,25 @@ void SaveScreenToFile(Session& s, std::string& name, int number) {
 void LoadScreenFromFile(Session& s, std::string& name, int number) {
   name = BaseName(name, "Bild") + "." + std::to_string(number);
   const std::string image = s.machine.files().ReadAll(name);
+  // A file without the image header is no screen image: it is refused
+  // (bad file mode) rather than painted onto the screen.
+  constexpr std::size_t kHeader = 7;
+  if (image.size() < kHeader || static_cast<unsigned char>(image[0]) != 0xFD) {
+    throw RuntimeError(err::kBadFileMode, name);
+  }
+  // The header's length says how many screen bytes follow; no more than the
+  // screen holds and the file has are copied.
+  const std::size_t length =
+      static_cast<unsigned char>(image[5]) |
+      static_cast<std::size_t>(static_cast<unsigned char>(image[6])) << 8;
+  const std::size_t count =
+      std::min({length, image.size() - kHeader,
+                static_cast<std::size_t>(2 * kScreenCells)});
   auto cells = s.screen.Cells();
-  for (int i = 0; i < kScreenCells; ++i) {
-    std::size_t at = 7 + 2 * static_cast<std::size_t>(i);
-    if (at + 1 >= image.size()) break;
-    cells[i] = Cell{static_cast<std::uint8_t>(image[at]),
-                    static_cast<std::uint8_t>(image[at + 1])};
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto byte = static_cast<std::uint8_t>(image[kHeader + i]);
+    Cell& cell = cells[i / 2];
+    (i % 2 == 0 ? cell.ch : cell.attr) = byte;
   }
   s.screen.Touch();
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "os/runtime_error.h"
+
 namespace ddz {
 
 Palette Palette::Colour() {
@@ -24,7 +26,14 @@ std::string FormatNumber(long long value) {
 }
 
 long long RoundHalfEven(double value) {
-  return static_cast<long long>(std::nearbyint(value));  // FE_TONEAREST
+  const double rounded = std::nearbyint(value);  // FE_TONEAREST
+  // A value no whole number of ours can hold (or no number at all) is an
+  // overflow, not an undefined conversion.
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (!(rounded >= -kLimit && rounded < kLimit)) {
+    throw RuntimeError(err::kOverflow, "rounding");
+  }
+  return static_cast<long long>(rounded);
 }
 
 }  // namespace ddz
