@@ -128,10 +128,9 @@ Choice ChooseFromList(Session& s, const std::vector<std::string>& names,
     // A click picks a name only on the rows of the list: the menu maps a
     // click above its first row (the title, the empty row below it) to the
     // first name, which would open a catalogue nobody pointed at.
-    if (visible > 0 &&
-        (k == key::kEnter ||
-         (left_click && row >= kListRow && row < visible + kListRow &&
-          column >= 16 && column <= 27))) {
+    if (visible > 0 && (k == key::kEnter || (left_click && row >= kListRow &&
+                                             row < visible + kListRow &&
+                                             column >= 16 && column <= 27))) {
       chosen = WithoutTrailingBlanks(page[static_cast<std::size_t>(index)]);
       return Choice::kName;
     }

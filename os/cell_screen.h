@@ -49,7 +49,9 @@ class CellScreen {
   void SetColor(int foreground, int background);
   int Foreground() const { return foreground_; }
   int Background() const { return background_; }
-  std::uint8_t Attribute() const { return MakeAttribute(foreground_, background_); }
+  std::uint8_t Attribute() const {
+    return MakeAttribute(foreground_, background_);
+  }
 
   // LOCATE row, column.
   void Locate(int row, int col);

@@ -16,7 +16,8 @@ namespace {
 
 bool IsForbiddenInName(unsigned char c) {
   static constexpr std::string_view kForbidden = "*?\"<>|/:";
-  return c < 0x20 || kForbidden.find(static_cast<char>(c)) != std::string_view::npos;
+  return c < 0x20 ||
+         kForbidden.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 struct DosPath {
@@ -60,7 +61,8 @@ fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
   char drive = path.drive.value_or('C');
   if (!path.drive && !path.absolute) return work_dir;
   auto root = drives.Root(drive);
-  if (!root) throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ":");
+  if (!root)
+    throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ":");
   // A drive whose directory is not there (no diskette mounted) is not ready,
   // rather than a file that is not found.
   std::error_code ec;
@@ -77,7 +79,8 @@ fs::path DriveRoot(const DosPath& path, const DriveMap& drives) {
   return drives.Root(path.drive.value_or('C')).value_or(fs::path("/"));
 }
 
-fs::path Descend(const fs::path& dir, const std::string& part, const fs::path& root) {
+fs::path Descend(const fs::path& dir, const std::string& part,
+                 const fs::path& root) {
   if (part == ".") return dir;
   if (part == "..") {
     // As on DOS, there is nothing above a drive's root directory.
@@ -114,14 +117,16 @@ DosFiles::DosFiles(fs::path work_dir, DriveMap drives)
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
   DosPath path = ParseDosPath(dos_name);
-  if (path.parts.empty()) throw RuntimeError(err::kBadFileName, std::string(dos_name));
+  if (path.parts.empty())
+    throw RuntimeError(err::kBadFileName, std::string(dos_name));
   fs::path dir = StartDirectory(path, work_dir_, drives_);
   const fs::path root = DriveRoot(path, drives_);
   for (const std::string& part : path.parts) dir = Descend(dir, part, root);
   return dir;
 }
 
-std::optional<fs::path> DosFiles::ResolveDirectory(std::string_view dos_path) const {
+std::optional<fs::path> DosFiles::ResolveDirectory(
+    std::string_view dos_path) const {
   DosPath path;
   try {
     path = ParseDosPath(dos_path);
@@ -171,11 +176,13 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   fs::path source = Resolve(from);
   fs::path target = Resolve(to);
   std::error_code ec;
-  if (!fs::exists(source, ec)) throw RuntimeError(err::kFileNotFound, source.string());
+  if (!fs::exists(source, ec))
+    throw RuntimeError(err::kFileNotFound, source.string());
   if (fs::exists(target, ec) && !fs::equivalent(source, target, ec)) {
     throw RuntimeError(err::kFileAlreadyExists, target.string());
   }
-  if (::rename(source.c_str(), target.c_str()) != 0) ThrowErrno(errno, target.string());
+  if (::rename(source.c_str(), target.c_str()) != 0)
+    ThrowErrno(errno, target.string());
 }
 
 std::string DosFiles::ReadAll(std::string_view name) const {
@@ -324,7 +331,9 @@ void HostFile::Close() {
 RecordFile::RecordFile(const fs::path& path, std::size_t record_length)
     : file_(path, HostFile::Mode::kCreateReadWrite), length_(record_length) {}
 
-std::uintmax_t RecordFile::WholeRecords() const { return file_.Size() / length_; }
+std::uintmax_t RecordFile::WholeRecords() const {
+  return file_.Size() / length_;
+}
 
 namespace {
 // Records count from 1; record 0 lies before the file.
@@ -375,11 +384,13 @@ void AtomicRewrite::Write(std::string_view bytes) { file_->Write(bytes); }
 void AtomicRewrite::Commit() {
   file_->Sync();
   file_->Close();
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) ThrowErrno(errno, target_.string());
+  if (::rename(temp_.c_str(), target_.c_str()) != 0)
+    ThrowErrno(errno, target_.string());
   committed_ = true;
   // Make the rename itself durable.
-  int dir = ::open(target_.parent_path().empty() ? "." : target_.parent_path().c_str(),
-                   O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = ::open(
+      target_.parent_path().empty() ? "." : target_.parent_path().c_str(),
+      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

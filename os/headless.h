@@ -15,7 +15,9 @@
 namespace ddz {
 
 struct ScriptExhausted : std::logic_error {
-  ScriptExhausted() : std::logic_error("the program waits for input, but the script is used up") {}
+  ScriptExhausted()
+      : std::logic_error(
+            "the program waits for input, but the script is used up") {}
 };
 
 class HeadlessBackend : public Backend {

@@ -4,12 +4,16 @@ namespace ddz {
 
 Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
                  PrinterPort& printer)
-    : backend_(backend), clock_(clock), files_(std::move(files)), printer_(printer) {}
+    : backend_(backend),
+      clock_(clock),
+      files_(std::move(files)),
+      printer_(printer) {}
 
 void Machine::Pump(bool wait) {
   backend_.Present(screen_);
   if (pending_.empty()) {
-    for (InputEvent& event : backend_.ReadEvents(wait)) pending_.push_back(std::move(event));
+    for (InputEvent& event : backend_.ReadEvents(wait))
+      pending_.push_back(std::move(event));
   }
   // Events are applied up to the first mouse button change, so that a press
   // and its release that arrived together are still seen one after the

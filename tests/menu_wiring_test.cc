@@ -30,7 +30,8 @@ TEST_F(MenuWiringTest, EtikettItemsOpenTheCatalogueSelection) {
     Keys({"CR"});
     RunMain();
     EXPECT_EQ(Text(4, 23, 27), "  Auswahl Etiketten-Verw.  ");
-    EXPECT_EQ(Row(21).find("<F10> Neue Datei anlegen") != std::string::npos, c.offers_new);
+    EXPECT_EQ(Row(21).find("<F10> Neue Datei anlegen") != std::string::npos,
+              c.offers_new);
   }
 }
 

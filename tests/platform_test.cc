@@ -32,7 +32,7 @@ TEST(Cp437Test, GermanLettersAndGlyphs) {
   EXPECT_EQ(Utf8ToCp437("äöüÄÖÜß"), "\x84\x94\x81\x8E\x99\x9A\xE1");
   EXPECT_EQ(Utf8ToCp437("═║░█▀▄"), "\xCD\xBA\xB0\xDB\xDF\xDC");
   EXPECT_EQ(Cp437ToUtf8(std::string("\0\x01\x7F", 3)), " ☺⌂");
-  EXPECT_EQ(Utf8ToCp437("a€b"), "ab");  // CP437 has no euro sign
+  EXPECT_EQ(Utf8ToCp437("a€b"), "ab");   // CP437 has no euro sign
   EXPECT_EQ(Utf8ToCp437("a\xC3"), "a");  // a cut-off sequence is dropped
 }
 
@@ -238,7 +238,8 @@ TEST_F(DosFilesTest, ARewriteNeverWritesThroughAStaleLinkAndKeepsPermissions) {
 
 TEST_F(DosFilesTest, TextLinesEndInCrLf) {
   WriteFile("T.TXT", "eins\r\nzwei\r\n\r\ndrei");
-  EXPECT_EQ(files().ReadLines("T.TXT"), (std::vector<std::string>{"eins", "zwei", "", "drei"}));
+  EXPECT_EQ(files().ReadLines("T.TXT"),
+            (std::vector<std::string>{"eins", "zwei", "", "drei"}));
   files().WriteAll("U.TXT", JoinCrLf({"a", "b"}));
   EXPECT_EQ(ReadFile("U.TXT"), "a\r\nb\r\n");
   files().Append("U.TXT", "c\r\n");

@@ -21,7 +21,8 @@ TEST_F(ScreenPrimitivesTest, WindowHasFrameInsideAndShadowOverOldText) {
   // The shadow: columns 71-72 of rows 10-14 and row 15 from 12 to 72.
   EXPECT_EQ(Text(9, 71, 2), "xx");
   EXPECT_TRUE(ColoursAre(9, 71, 2, 7, 0));
-  for (int row = 10; row <= 14; ++row) EXPECT_TRUE(ColoursAre(row, 71, 2, 8, 0)) << row;
+  for (int row = 10; row <= 14; ++row)
+    EXPECT_TRUE(ColoursAre(row, 71, 2, 8, 0)) << row;
   EXPECT_EQ(Text(15, 12, 61), std::string(61, 'x'));
   EXPECT_TRUE(ColoursAre(15, 12, 61, 8, 0));
   EXPECT_TRUE(ColoursAre(15, 11, 1, 7, 0));
@@ -65,12 +66,16 @@ TEST_F(ScreenPrimitivesTest, FrameStyles) {
     int style;
     const char* corners_and_edges;  // tl top tr left right bl bottom br
   };
-  const Case cases[] = {{1, "╔═╗║║╚═╝"}, {2, "┌─╖│║╘═╝"}, {3, "┌─┐││└─┘"},
-                        {4, "╒═╕││╘═╛"}, {5, "╓─╖║║╙─╜"}};
+  const Case cases[] = {{1, "╔═╗║║╚═╝"},
+                        {2, "┌─╖│║╘═╝"},
+                        {3, "┌─┐││└─┘"},
+                        {4, "╒═╕││╘═╛"},
+                        {5, "╓─╖║║╙─╜"}};
   for (const Case& c : cases) {
     DrawFrame(s(), 1, 1, 5, 4, c.style);
-    std::string seen = Text(1, 1, 1) + Text(1, 2, 1) + Text(1, 5, 1) + Text(2, 1, 1) +
-                       Text(2, 5, 1) + Text(4, 1, 1) + Text(4, 3, 1) + Text(4, 5, 1);
+    std::string seen = Text(1, 1, 1) + Text(1, 2, 1) + Text(1, 5, 1) +
+                       Text(2, 1, 1) + Text(2, 5, 1) + Text(4, 1, 1) +
+                       Text(4, 3, 1) + Text(4, 5, 1);
     EXPECT_EQ(seen, c.corners_and_edges) << "style " << c.style;
   }
 }

@@ -17,13 +17,16 @@ TEST_F(StartupTest, PaletteOfBothSchemes) {
   EXPECT_EQ(colour.bright_white, 15);
   EXPECT_EQ(colour.alert, 26);
   const Palette mono = Palette::Monochrome();
-  const int expected[] = {0, 0, 7, 7, 0, 0, 0, 7, 15, 15, 15, 15, 15, 15, 15, 15, 23};
-  const int actual[] = {mono.black,     mono.blue,         mono.green,   mono.cyan,
-                        mono.red,       mono.magenta,      mono.brown,   mono.white,
-                        mono.grey,      mono.light_blue,   mono.light_green,
-                        mono.light_cyan, mono.light_red,   mono.light_magenta,
-                        mono.yellow,    mono.bright_white, mono.alert};
-  for (int i = 0; i < 17; ++i) EXPECT_EQ(actual[i], expected[i]) << "entry " << i;
+  const int expected[] = {0,  0,  7,  7,  0,  0,  0,  7, 15,
+                          15, 15, 15, 15, 15, 15, 15, 23};
+  const int actual[] = {mono.black,        mono.blue,          mono.green,
+                        mono.cyan,         mono.red,           mono.magenta,
+                        mono.brown,        mono.white,         mono.grey,
+                        mono.light_blue,   mono.light_green,   mono.light_cyan,
+                        mono.light_red,    mono.light_magenta, mono.yellow,
+                        mono.bright_white, mono.alert};
+  for (int i = 0; i < 17; ++i)
+    EXPECT_EQ(actual[i], expected[i]) << "entry " << i;
 }
 
 TEST_F(StartupTest, DisplayModeFollowsTheAdapter) {
@@ -35,7 +38,7 @@ TEST_F(StartupTest, DisplayModeFollowsTheAdapter) {
 
 TEST_F(StartupTest, TitleScreenOnAColourScreen) {
   EXPECT_THROW(RunProgram(s()), ScriptExhausted);  // waiting at the title
-  EXPECT_TRUE(ColoursAre(1, 1, 80, 7, 1));          // the screen is blue
+  EXPECT_TRUE(ColoursAre(1, 1, 80, 7, 1));         // the screen is blue
   EXPECT_EQ(Text(4, 12, 1), "╔");
   EXPECT_EQ(Text(16, 65, 1), "╝");
   EXPECT_TRUE(ColoursAre(4, 12, 54, 10, 4));  // light green frame on red
@@ -59,7 +62,8 @@ TEST_F(StartupTest, LogoRowsAreBlockGraphicsOf23Characters) {
     EXPECT_EQ(row.size(), 23u);
     for (char c : row) {
       const auto code = static_cast<unsigned char>(c);
-      EXPECT_TRUE(code == ' ' || code == 0xDB || code == 0xDF || code == 0xDC) << code;
+      EXPECT_TRUE(code == ' ' || code == 0xDB || code == 0xDF || code == 0xDC)
+          << code;
     }
   }
 }

@@ -8,7 +8,8 @@
 namespace ddz {
 namespace {
 
-std::bitset<256> AllowedCharacters(const std::string& type, const std::string& excluded) {
+std::bitset<256> AllowedCharacters(const std::string& type,
+                                   const std::string& excluded) {
   std::bitset<256> allowed;
   auto allow = [&](std::string_view chars) {
     for (char c : chars) allowed.set(static_cast<unsigned char>(c));
@@ -42,7 +43,9 @@ class FieldEdit {
   }
   void Blank() { s_.PrintAt(row_, start_, std::string(width_, ' ')); }
   // Rewrites the text from the cursor on, with one blank after it.
-  void RewriteTail() { s_.PrintAt(row_, cursor_, text_.substr(Offset()) + " "); }
+  void RewriteTail() {
+    s_.PrintAt(row_, cursor_, text_.substr(Offset()) + " ");
+  }
 
   void Type(char c, bool insert) {
     if (Length() >= width_) return;
@@ -79,7 +82,8 @@ class FieldEdit {
   void WordRight() {
     if (Offset() >= Length() || text_.find(' ') == std::string::npos) return;
     const auto blank = text_.find(' ', Offset());
-    MoveTo(blank == std::string::npos ? start_ : start_ + static_cast<int>(blank) + 1);
+    MoveTo(blank == std::string::npos ? start_
+                                      : start_ + static_cast<int>(blank) + 1);
   }
 
   void WordLeft() {
@@ -147,7 +151,8 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
   bool insert = false;
 
   for (bool editing = true; editing;) {
-    if (field.cursor() >= field.start() && field.cursor() <= field.start() + field.width()) {
+    if (field.cursor() >= field.start() &&
+        field.cursor() <= field.start() + field.width()) {
       s.Locate(field_row, field.cursor());
       s.screen.SetCursorShape(7, 8);
       s.screen.ShowCursor(true);
@@ -169,7 +174,8 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
       s.Color(s.pal.yellow, s.pal.blue);
       s.PrintAt(field_row, field.start(), field.text());
       editing = false;
-    } else if (name == "DOWN" || name == "PGDN" || name == "CTRL+HOME" || name == "CTRL+END") {
+    } else if (name == "DOWN" || name == "PGDN" || name == "CTRL+HOME" ||
+               name == "CTRL+END") {
       s.Color(s.pal.yellow, s.pal.blue);
       field.Blank();
       exit_key = "DOWN";
@@ -180,7 +186,8 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
       exit_key = key::kUp;
       editing = false;
     } else if (name == "LEFT") {
-      if (!field.text().empty() && field.cursor() > field.start()) field.MoveTo(field.cursor() - 1);
+      if (!field.text().empty() && field.cursor() > field.start())
+        field.MoveTo(field.cursor() - 1);
     } else if (name == "RIGHT") {
       if (field.Offset() < field.Length()) field.MoveTo(field.cursor() + 1);
     } else if (name == "HOME") {
@@ -208,13 +215,24 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
   result = field.text();
 }
 
-void EntryFieldLayout(int& row, int& column, int& length, int field, std::string& type) {
+void EntryFieldLayout(int& row, int& column, int& length, int field,
+                      std::string& type) {
   struct Layout {
     int row, column, length;
   };
   static constexpr std::array<Layout, 12> kFields = {{
-      {5, 23, 5}, {5, 61, 3}, {7, 23, 15}, {7, 61, 6}, {9, 23, 15}, {9, 61, 15},
-      {11, 23, 3}, {11, 61, 3}, {13, 37, 2}, {16, 23, 15}, {17, 23, 50}, {18, 23, 50},
+      {5, 23, 5},
+      {5, 61, 3},
+      {7, 23, 15},
+      {7, 61, 6},
+      {9, 23, 15},
+      {9, 61, 15},
+      {11, 23, 3},
+      {11, 61, 3},
+      {13, 37, 2},
+      {16, 23, 15},
+      {17, 23, 50},
+      {18, 23, 50},
   }};
   if (field < 1 || field > 12) return;
   const Layout& layout = kFields[field - 1];

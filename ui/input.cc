@@ -16,17 +16,21 @@ namespace {
 
 // Extended keys by scan code.
 constexpr std::array<std::pair<int, const char*>, 27> kExtendedNames = {{
-    {15, "SHTAB"},     {75, "LEFT"},      {77, "RIGHT"},   {72, "UP"},
-    {80, "DOWN"},      {71, "HOME"},      {79, "END"},     {73, "PGUP"},
-    {81, "PGDN"},      {82, "INS"},       {83, "DEL"},     {59, "F1"},
-    {60, "F2"},        {61, "F3"},        {62, "F4"},      {63, "F5"},
-    {64, "F6"},        {65, "F7"},        {66, "F8"},      {67, "F9"},
-    {68, "F10"},       {115, "CTRL+L"},   {116, "CTRL+R"}, {117, "CTRL+END"},
-    {119, "CTRL+HOME"}, {133, "F11"},     {134, "F12"},
+    {15, "SHTAB"},      {75, "LEFT"},    {77, "RIGHT"},   {72, "UP"},
+    {80, "DOWN"},       {71, "HOME"},    {79, "END"},     {73, "PGUP"},
+    {81, "PGDN"},       {82, "INS"},     {83, "DEL"},     {59, "F1"},
+    {60, "F2"},         {61, "F3"},      {62, "F4"},      {63, "F5"},
+    {64, "F6"},         {65, "F7"},      {66, "F8"},      {67, "F9"},
+    {68, "F10"},        {115, "CTRL+L"}, {116, "CTRL+R"}, {117, "CTRL+END"},
+    {119, "CTRL+HOME"}, {133, "F11"},    {134, "F12"},
 }};
 
 constexpr std::array<std::pair<int, const char*>, 6> kControlNames = {{
-    {8, "BKSPACE"}, {9, "TAB"}, {13, "CR"}, {20, "CTRL+T"}, {25, "CTRL+Y"},
+    {8, "BKSPACE"},
+    {9, "TAB"},
+    {13, "CR"},
+    {20, "CTRL+T"},
+    {25, "CTRL+Y"},
     {27, "ESC"},
 }};
 
@@ -61,7 +65,9 @@ std::string RawKeyOfName(std::string_view name) {
   return std::string(name);
 }
 
-void MouseCursor(Session& s, int on) { s.machine.mouse().SetPointerVisible(on != 0); }
+void MouseCursor(Session& s, int on) {
+  s.machine.mouse().SetPointerVisible(on != 0);
+}
 
 void PollMouseButtons(Session& s, std::string& key, int& row, int& column) {
   const MouseDriver& mouse = s.machine.mouse();
@@ -91,7 +97,8 @@ void GetInput(Session& s, std::string& key, int& row, int& column) {
   }
   if (key.starts_with("Maus")) {
     // Releases counted before this press belong to earlier clicks.
-    for (MouseButton b : {MouseButton::kLeft, MouseButton::kRight, MouseButton::kMiddle}) {
+    for (MouseButton b :
+         {MouseButton::kLeft, MouseButton::kRight, MouseButton::kMiddle}) {
       mouse.TakeReleaseCount(b);
     }
     for (;;) {

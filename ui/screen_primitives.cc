@@ -13,7 +13,8 @@ bool OnScreen(int row, int col) {
 }
 
 void Put(Session& s, int row, int col, std::uint8_t ch) {
-  if (OnScreen(row, col)) s.screen.At(row, col) = Cell{ch, s.screen.Attribute()};
+  if (OnScreen(row, col))
+    s.screen.At(row, col) = Cell{ch, s.screen.Attribute()};
 }
 
 std::uint8_t CharAt(const Session& s, int row, int col) {
@@ -95,11 +96,14 @@ void OpenBox(Session& s, int left, int top, int right, int bottom) {
   DrawShadow(s, shadow);
 }
 
-void DrawFrame(Session& s, int left, int top, int right, int bottom, int style) {
+void DrawFrame(Session& s, int left, int top, int right, int bottom,
+               int style) {
   FrameChars codes{"\0", "\0", "\0", "\0", "\0", "\0", "\0", "\0"};
   const bool known = style >= 1 && style <= 5;
   if (known) codes = kStyles[style - 1];
-  auto code = [&](const char* glyph) -> std::uint8_t { return known ? Code(glyph) : 0; };
+  auto code = [&](const char* glyph) -> std::uint8_t {
+    return known ? Code(glyph) : 0;
+  };
   for (int col = left + 1; col <= right - 1; ++col) {
     Put(s, top, col, code(codes.top));
     Put(s, bottom, col, code(codes.bottom));
@@ -134,7 +138,8 @@ void CopyScreenToBuffer(Session& s, int col, int row, int width, int height,
     int start = (row + run) * kScreenCols + col;
     for (int i = 0; i < width; ++i, ++out) {
       int index = start + i;
-      buffer[out] = (index >= 0 && index < kScreenCells) ? cells[index] : Cell{};
+      buffer[out] =
+          (index >= 0 && index < kScreenCells) ? cells[index] : Cell{};
     }
   }
 }
@@ -156,7 +161,9 @@ void CopyBufferToScreen(Session& s, int col, int row, int width, int height,
   s.screen.Touch();
 }
 
-int VideoSegment(const Session& s) { return s.IsMonochrome() ? 0xB000 : 0xB800; }
+int VideoSegment(const Session& s) {
+  return s.IsMonochrome() ? 0xB000 : 0xB800;
+}
 
 void SaveScreenToFile(Session& s, std::string& name, int number) {
   name = BaseName(name, "Bild.") + "." + std::to_string(number);

@@ -17,7 +17,8 @@ Palette Palette::Monochrome() {
 Session::Session(Machine& m) : machine(m), screen(m.screen()) {}
 
 void Session::DetectDisplayMode() {
-  display_mode = machine.Monochrome() ? std::string(kMonochrome) : std::string();
+  display_mode =
+      machine.Monochrome() ? std::string(kMonochrome) : std::string();
   pal = IsMonochrome() ? Palette::Monochrome() : Palette::Colour();
 }
 

@@ -49,11 +49,15 @@ class Session {
   void DetectDisplayMode();
 
   // Shorthands for drawing in the current colours. Texts are CP437.
-  void Color(int foreground, int background) { screen.SetColor(foreground, background); }
+  void Color(int foreground, int background) {
+    screen.SetColor(foreground, background);
+  }
   void Locate(int row, int col) { screen.Locate(row, col); }
   void Print(std::string_view text) { screen.Print(text); }
   void PrintLine(std::string_view text = {}) { screen.PrintLine(text); }
-  void PrintAt(int row, int col, std::string_view text) { screen.PrintAt(row, col, text); }
+  void PrintAt(int row, int col, std::string_view text) {
+    screen.PrintAt(row, col, text);
+  }
   void Cls() { screen.Clear(); }
 };
 

@@ -23,7 +23,8 @@ int ErrorNumberOf(const std::function<void()>& call) {
 ScreenTest::ScreenTest() {
   std::random_device random;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name()
+  std::string name = info != nullptr ? std::string(info->test_suite_name()) +
+                                           "." + info->name()
                                      : std::string("test");
   for (char& c : name) {
     if (c == '/') c = '_';
@@ -40,7 +41,8 @@ ScreenTest::ScreenTest() {
   drives.Map('A', drive_a_);
   drives.Map('B', drive_b_);
   drives.Map('C', work_dir_);
-  machine_ = std::make_unique<Machine>(backend_, clock_, DosFiles(work_dir_, drives), printer_);
+  machine_ = std::make_unique<Machine>(backend_, clock_,
+                                       DosFiles(work_dir_, drives), printer_);
   session_ = std::make_unique<Session>(*machine_);
   session_->DetectDisplayMode();
 }
@@ -51,7 +53,8 @@ ScreenTest::~ScreenTest() {
 }
 
 void ScreenTest::Keys(std::initializer_list<std::string_view> names) {
-  for (std::string_view name : names) backend_.Add(InputEvent::Key(RawKeyOfName(name)));
+  for (std::string_view name : names)
+    backend_.Add(InputEvent::Key(RawKeyOfName(name)));
 }
 
 void ScreenTest::KeysAtWait(std::initializer_list<std::string_view> names) {
@@ -61,10 +64,13 @@ void ScreenTest::KeysAtWait(std::initializer_list<std::string_view> names) {
 }
 
 void ScreenTest::Type(std::string_view utf8) {
-  for (char c : Utf8ToCp437(utf8)) backend_.Add(InputEvent::Key(std::string(1, c)));
+  for (char c : Utf8ToCp437(utf8))
+    backend_.Add(InputEvent::Key(std::string(1, c)));
 }
 
-void ScreenTest::RawKey(std::string raw) { backend_.Add(InputEvent::Key(std::move(raw))); }
+void ScreenTest::RawKey(std::string raw) {
+  backend_.Add(InputEvent::Key(std::move(raw)));
+}
 
 void ScreenTest::Press(MouseButton button, int row, int col) {
   backend_.Add(InputEvent::Press(button, row, col));
@@ -97,23 +103,26 @@ std::uint8_t ScreenTest::Attr(int row, int col) const {
   return machine_->screen().At(row, col).attr;
 }
 
-::testing::AssertionResult ScreenTest::ColoursAre(int row, int col, int length, int fg,
-                                                  int bg) const {
+::testing::AssertionResult ScreenTest::ColoursAre(int row, int col, int length,
+                                                  int fg, int bg) const {
   for (int i = 0; i < length; ++i) {
     int r = row + (col + i - 1) / 80;
     int c = (col + i - 1) % 80 + 1;
     if (Fg(r, c) != fg || Bg(r, c) != bg) {
       return ::testing::AssertionFailure()
-             << "cell (" << r << ", " << c << ") is " << Fg(r, c) << " on " << Bg(r, c)
-             << ", expected " << fg << " on " << bg;
+             << "cell (" << r << ", " << c << ") is " << Fg(r, c) << " on "
+             << Bg(r, c) << ", expected " << fg << " on " << bg;
     }
   }
   return ::testing::AssertionSuccess();
 }
 
-fs::path ScreenTest::WorkPath(std::string_view name) const { return work_dir_ / fs::path(name); }
+fs::path ScreenTest::WorkPath(std::string_view name) const {
+  return work_dir_ / fs::path(name);
+}
 
-void ScreenTest::WriteFile(std::string_view name, std::string_view bytes) const {
+void ScreenTest::WriteFile(std::string_view name,
+                           std::string_view bytes) const {
   std::ofstream out(WorkPath(name), std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -125,7 +134,9 @@ std::string ScreenTest::ReadFile(std::string_view name) const {
   return out.str();
 }
 
-bool ScreenTest::FileExists(std::string_view name) const { return fs::exists(WorkPath(name)); }
+bool ScreenTest::FileExists(std::string_view name) const {
+  return fs::exists(WorkPath(name));
+}
 
 void ScreenTest::UseMonochrome() {
   backend_.monochrome = true;
