@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_open.h"
 
+#include "catalogue/select_catalogue.h"
 #include "ui/key_bar.h"
 #include "ui/screen_primitives.h"
 
@@ -26,6 +27,15 @@ std::optional<CatalogueFile> OpenCatalogueForReading(Session& s,
     return std::nullopt;
   }
   return file;
+}
+
+std::optional<CatalogueFile> ChooseCatalogueForReading(Session& s,
+                                                       std::string& name,
+                                                       bool with_box) {
+  name.clear();
+  SelectCatalogueFile(s, name, "ETT", 0);
+  if (name.empty()) return std::nullopt;
+  return OpenCatalogueForReading(s, name, with_box);
 }
 
 }  // namespace ddz

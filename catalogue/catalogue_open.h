@@ -18,6 +18,13 @@ std::optional<CatalogueFile> OpenCatalogueForReading(Session& s,
                                                      const std::string& name,
                                                      bool with_box);
 
+// Lets the user choose a label catalogue (none offered new) and opens it as
+// OpenCatalogueForReading does; name receives the chosen file name. Nothing
+// is returned when the user left the choice or the catalogue was missing.
+std::optional<CatalogueFile> ChooseCatalogueForReading(Session& s,
+                                                       std::string& name,
+                                                       bool with_box);
+
 // The note for a catalogue without a whole record, and its removal.
 void ReportMissingCatalogue(Session& s, CatalogueFile& file, bool with_box);
 

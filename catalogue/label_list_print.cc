@@ -7,7 +7,6 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
-#include "catalogue/select_catalogue.h"
 #include "filecat/printer_check.h"
 #include "os/cp437.h"
 #include "ui/input.h"
@@ -184,10 +183,8 @@ std::string PageBreak(Session& s, int page_length, int& row, int& column) {
 
 void PrintLabelList(Session& s) {
   std::string name;
-  SelectCatalogueFile(s, name, "ETT", 0);
-  if (name.empty()) return;
   std::optional<CatalogueFile> file =
-      OpenCatalogueForReading(s, name, /*with_box=*/false);
+      ChooseCatalogueForReading(s, name, /*with_box=*/false);
   if (!file) return;
 
   DrawPreparation(s);

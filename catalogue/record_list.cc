@@ -5,7 +5,6 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
-#include "catalogue/select_catalogue.h"
 #include "os/cp437.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
@@ -79,10 +78,8 @@ bool Clicked(const std::string& k, int row, int column, int zone_row, int first,
 
 void RecordList(Session& s) {
   std::string name;
-  SelectCatalogueFile(s, name, "ETT", 0);
-  if (name.empty()) return;
   std::optional<CatalogueFile> file =
-      OpenCatalogueForReading(s, name, /*with_box=*/false);
+      ChooseCatalogueForReading(s, name, /*with_box=*/false);
   if (!file) return;
 
   DrawListScreen(s);

@@ -8,7 +8,6 @@
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
 #include "catalogue/entry_form.h"
-#include "catalogue/select_catalogue.h"
 #include "os/cp437.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
@@ -198,10 +197,8 @@ void Delete(Session& s, CatalogueFile& file, int current) {
 
 void SearchAndChange(Session& s) {
   std::string name;
-  SelectCatalogueFile(s, name, "ETT", 0);
-  if (name.empty()) return;
   std::optional<CatalogueFile> file =
-      OpenCatalogueForReading(s, name, /*with_box=*/true);
+      ChooseCatalogueForReading(s, name, /*with_box=*/true);
   if (!file) return;
 
   DrawBrowseScreen(s);
