@@ -64,9 +64,9 @@ LabelRecord CatalogueFile::Read(int n) {
 }
 
 std::string_view CatalogueFile::FieldOf(int n, int field) {
-  const LabelFieldSpec spec = LabelFieldOf(field);
-  return RecordBytes(n).substr(static_cast<std::size_t>(spec.offset),
-                               static_cast<std::size_t>(spec.width));
+  const LabelFieldSpec where = LabelFieldOf(field);
+  return RecordBytes(n).substr(static_cast<std::size_t>(where.offset),
+                               static_cast<std::size_t>(where.width));
 }
 
 void CatalogueFile::Write(int n, const LabelRecord& record) {

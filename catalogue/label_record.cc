@@ -46,10 +46,10 @@ LabelRecord LabelRecord::FromBytes(std::string_view bytes) {
   full.resize(kLabelRecordLength, '\0');
   LabelRecord record;
   for (int n = 1; n <= kLabelFieldCount; ++n) {
-    const LabelFieldSpec spec = kFields[IndexOf(n)];
+    const LabelFieldSpec where = kFields[IndexOf(n)];
     record.fields_[IndexOf(n)].assign(full,
-                                      static_cast<std::size_t>(spec.offset),
-                                      static_cast<std::size_t>(spec.width));
+                                      static_cast<std::size_t>(where.offset),
+                                      static_cast<std::size_t>(where.width));
   }
   for (int i = 0; i < kLabelSpareLength; ++i) {
     record.spare_[static_cast<std::size_t>(i)] =

@@ -42,8 +42,9 @@ TEST(LabelRecordTest, FieldsAreStoredLeftJustifiedBlankFilledAndCut) {
     record.Set(c.field, Utf8ToCp437(c.utf8_value));
     const std::string bytes = record.ToBytes();
     ASSERT_EQ(bytes.size(), 187u);
-    const LabelFieldSpec spec = LabelFieldOf(c.field);
-    EXPECT_EQ(Cp437ToUtf8(bytes.substr(spec.offset, spec.width)), c.stored_utf8)
+    const LabelFieldSpec where = LabelFieldOf(c.field);
+    EXPECT_EQ(Cp437ToUtf8(bytes.substr(where.offset, where.width)),
+              c.stored_utf8)
         << "field " << c.field;
     EXPECT_EQ(Cp437ToUtf8(record.Get(c.field)), c.stored_utf8);
   }
