@@ -13,22 +13,15 @@ constexpr int kBlockRecords = 256;
 // Records the rebuild copies at a time (about 1 MB).
 constexpr int kChunkRecords = 5600;
 
-std::uintmax_t OffsetOf(int n) {
-  return static_cast<std::uintmax_t>(n - 1) * kLength;
-}
-
-// The run-time error of a record number below 1.
-constexpr int kBadRecordNumber = 63;
-
 void CheckNumber(int n) {
-  if (n < 1) throw RuntimeError(kBadRecordNumber, "record number");
+  if (n < 1) throw RuntimeError(err::kBadRecordNumber, "record number");
 }
 
 }  // namespace
 
 CatalogueFile::CatalogueFile(DosFiles& files, std::string name)
     : files_(&files), name_(std::move(name)), path_(files.Resolve(name_)) {
-  file_.emplace(path_, HostFile::Mode::kCreateReadWrite);
+  file_.emplace(path_, kLength);
   length_ = file_->Size();
 }
 
@@ -43,10 +36,14 @@ int CatalogueFile::RoundedCount() const {
 
 void CatalogueFile::Fill(int n) {
   if (!file_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
-  cache_ = file_->ReadAt(OffsetOf(n), kBlockRecords * kLength);
+  // A block reaches at most to the end of the file (one record behind it
+  // reads as zero bytes).
+  const std::uintmax_t left =
+      length_ > (n - 1) * kLength ? length_ - (n - 1) * kLength : 0;
   const std::size_t records =
-      std::max<std::size_t>(1, (cache_.size() + kLength - 1) / kLength);
-  cache_.resize(records * kLength, '\0');
+      static_cast<std::size_t>(std::clamp<std::uintmax_t>(
+          (left + kLength - 1) / kLength, 1, kBlockRecords));
+  cache_ = file_->ReadRun(static_cast<std::uintmax_t>(n), records);
   cache_first_ = n;
   cache_count_ = static_cast<int>(records);
 }
@@ -73,8 +70,8 @@ void CatalogueFile::Write(int n, const LabelRecord& record) {
   CheckNumber(n);
   if (!file_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
   Forget();
-  file_->WriteAt(OffsetOf(n), record.ToBytes());
-  length_ = std::max(length_, OffsetOf(n) + kLength);
+  file_->Write(static_cast<std::uintmax_t>(n), record.ToBytes());
+  length_ = std::max(length_, static_cast<std::uintmax_t>(n) * kLength);
 }
 
 void CatalogueFile::DeleteRecord(int n) {
@@ -87,8 +84,9 @@ void CatalogueFile::DeleteRecord(int n) {
     out.reserve(kChunkRecords * kLength);
     for (int first = 1; first <= total; first += kChunkRecords) {
       const int count = std::min(kChunkRecords, total - first + 1);
-      std::string block = file_->ReadAt(OffsetOf(first), count * kLength);
-      block.resize(count * kLength, '\0');  // a partial last record
+      // A partial last record comes filled up with zero bytes.
+      const std::string block = file_->ReadRun(
+          static_cast<std::uintmax_t>(first), static_cast<std::size_t>(count));
       out.clear();
       for (int j = 0; j < count; ++j) {
         if (first + j == n) continue;
@@ -103,14 +101,14 @@ void CatalogueFile::DeleteRecord(int n) {
   }
   Forget();
   file_.reset();
-  file_.emplace(path_, HostFile::Mode::kCreateReadWrite);
+  file_.emplace(path_, kLength);
   length_ = file_->Size();
 }
 
 void CatalogueFile::Close() {
   Forget();
   if (file_) {
-    HostFile file = std::move(*file_);
+    RecordFile file = std::move(*file_);
     file_.reset();
     file.Close();
   }

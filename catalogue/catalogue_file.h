@@ -62,7 +62,7 @@ class CatalogueFile {
   DosFiles* files_;
   std::string name_;
   std::filesystem::path path_;
-  std::optional<HostFile> file_;
+  std::optional<RecordFile> file_;
   std::uintmax_t length_ = 0;
   std::string cache_;  // records cache_first_ .. cache_first_ + count - 1
   int cache_first_ = 0;

@@ -342,11 +342,11 @@ void CheckRecordNumber(std::uintmax_t n, const fs::path& path) {
 }
 }  // namespace
 
-std::string RecordFile::Read(std::uintmax_t n) const {
+std::string RecordFile::ReadRun(std::uintmax_t n, std::size_t count) const {
   CheckRecordNumber(n, file_.path());
-  std::string record = file_.ReadAt((n - 1) * length_, length_);
-  record.resize(length_, '\0');
-  return record;
+  std::string records = file_.ReadAt((n - 1) * length_, count * length_);
+  records.resize(count * length_, '\0');
+  return records;
 }
 
 void RecordFile::Write(std::uintmax_t n, std::string_view record) {

@@ -90,12 +90,16 @@ class RecordFile {
  public:
   RecordFile(const std::filesystem::path& path, std::size_t record_length);
   std::size_t RecordLength() const { return length_; }
+  std::uintmax_t Size() const { return file_.Size(); }
   // Whole records in the file.
   std::uintmax_t WholeRecords() const;
   // Record n; a record behind the end reads as zero bytes, a partial one is
-  // filled up with zero bytes.
-  std::string Read(std::uintmax_t n) const;
+  // filled up with zero bytes. Record numbers below 1 are error 63.
+  std::string Read(std::uintmax_t n) const { return ReadRun(n, 1); }
+  // Records n to n + count - 1 in one read, filled up the same way.
+  std::string ReadRun(std::uintmax_t n, std::size_t count) const;
   void Write(std::uintmax_t n, std::string_view record);
+  void Close() { file_.Close(); }
   HostFile& file() { return file_; }
 
  private:
