@@ -9,6 +9,7 @@
 #include "catalogue/commands.h"
 #include "filecat/printer_check.h"
 #include "os/cp437.h"
+#include "os/print_job.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 #include "ui/screen_primitives.h"
@@ -41,34 +42,9 @@ void PadTo(std::string& line, int column) {
     line.resize(static_cast<std::size_t>(column - 1), ' ');
 }
 
-// Sends one line with its CR LF.
-void PrintLine(Session& s, std::string_view line = {}) {
-  std::string bytes(line);
-  bytes += "\r\n";
-  s.machine.printer().Write(bytes);
-}
-
 bool IsStopClick(const std::string& k, int row, int column) {
   return k == "MausL" && row == 18 && column >= 24 && column <= 28;
 }
-
-// Ends the printer's job however the printout ends.
-class PrintJob {
- public:
-  explicit PrintJob(Session& s) : s_(s) {}
-  ~PrintJob() {
-    try {
-      s_.machine.printer().EndJob();
-    } catch (...) {
-      // An error is already on its way to the handler; the job ends anyway.
-    }
-  }
-  PrintJob(const PrintJob&) = delete;
-  PrintJob& operator=(const PrintJob&) = delete;
-
- private:
-  Session& s_;
-};
 
 void DrawPreparation(Session& s) {
   s.Color(s.pal.light_blue, s.pal.blue);
@@ -135,37 +111,37 @@ void ShowRunning(Session& s, const std::string& name) {
   s.PrintAt(12, 25, "       läuft"_cp);
 }
 
-void PrintHeading(Session& s, const std::string& name) {
-  PrintLine(s);
-  PrintLine(s);
+void PrintHeading(PrintJob& job, const std::string& name) {
+  job.Line();
+  job.Line();
   std::string title;
   PadTo(title, 20);
-  PrintLine(s, title + "Labelliste der Datei  * " + name + " *");
-  PrintLine(s);
-  PrintLine(s);
+  job.Line(title + "Labelliste der Datei  * " + name + " *");
+  job.Line();
+  job.Line();
   std::string headings;
   for (const ListColumn& c : kColumns) {
     PadTo(headings, c.column);
     headings += c.heading;
   }
-  PrintLine(s, headings);
-  std::string rule(80, static_cast<char>(0xCD));  // ═
-  PrintLine(s, rule);
+  job.Line(headings);
+  job.Line(std::string(80, static_cast<char>(0xCD)));  // ═
 }
 
-void PrintRecordLine(Session& s, CatalogueFile& file, int n) {
+void PrintRecordLine(PrintJob& job, CatalogueFile& file, int n) {
   std::string line;
   for (const ListColumn& c : kColumns) {
     PadTo(line, c.column);
     line += file.FieldOf(n, c.field);
   }
-  PrintLine(s, line);
+  job.Line(line);
 }
 
 // The end of a page: empty lines to its end, and on single sheets the
 // pause for a new sheet. Returns the key the user gave (empty if none).
-std::string PageBreak(Session& s, int page_length, int& row, int& column) {
-  for (int i = kPageBreak; i <= page_length; ++i) PrintLine(s);
+std::string PageBreak(Session& s, PrintJob& job, int page_length, int& row,
+                      int& column) {
+  for (int i = kPageBreak; i <= page_length; ++i) job.Line();
   std::string k = s.machine.InKey();
   if (page_length == kSingleSheetLines) {
     s.Color(s.pal.white, s.pal.black);
@@ -199,8 +175,8 @@ void PrintLabelList(Session& s) {
   }
   ShowRunning(s, name);
 
-  PrintJob job(s);
-  PrintHeading(s, name);
+  PrintJob job(s.machine.printer());
+  PrintHeading(job, name);
   int line_counter = 8;
   std::string last_key;
   int key_row = 0;
@@ -209,11 +185,12 @@ void PrintLabelList(Session& s) {
   for (int n = 1; n <= count; ++n) {
     ++line_counter;
     if (line_counter == kPageBreak) {
-      last_key = PageBreak(s, page_length, key_row, key_column);
+      last_key = PageBreak(s, job, page_length, key_row, key_column);
       line_counter = 1;
     }
     if (last_key == key::kEsc || IsStopClick(last_key, key_row, key_column)) {
       file->Close();
+      job.Finish();
       return;
     }
     std::string shown(file->FieldOf(n, label_field::kDiskNr));
@@ -222,17 +199,18 @@ void PrintLabelList(Session& s) {
     shown += "  ";
     shown += file->FieldOf(n, label_field::kKategorie);
     s.PrintAt(14, 17, shown);
-    PrintRecordLine(s, *file, n);
+    PrintRecordLine(job, *file, n);
   }
   file->Close();
   for (int i = 0; i < 3; ++i) {
-    PrintLine(s);
+    job.Line();
     ++line_counter;
   }
   std::string end_line;
   PadTo(end_line, 30);
-  PrintLine(s, end_line + "**** Listenende ****");
-  for (int i = line_counter + 2; i <= page_length; ++i) PrintLine(s);
+  job.Line(end_line + "**** Listenende ****");
+  for (int i = line_counter + 2; i <= page_length; ++i) job.Line();
+  job.Finish();
 }
 
 }  // namespace ddz

@@ -6,6 +6,7 @@
 #include "app/pull_down.h"
 #include "filecat/printer_check.h"
 #include "os/cp437.h"
+#include "os/print_job.h"
 #include "os/runtime_error.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
@@ -13,7 +14,6 @@
 namespace ddz {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr int kEntriesPerPage = 49;
 constexpr int kSingleSheetGap = 9;
 constexpr int kContinuousGap = 18;
@@ -85,12 +85,9 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 28, "< ESC > Abbruch");
 }
 
-void PrintPages(Session& s, int n, int gap, const std::string& title) {
-  PrinterPort& printer = s.machine.printer();
-  auto line = [&printer](std::string_view text) {
-    printer.Write(text);
-    printer.Write(kLineEnd);
-  };
+void PrintPages(Session& s, PrintJob& job, int n, int gap,
+                const std::string& title) {
+  auto line = [&job](std::string_view text) { job.Line(text); };
   for (int i = 0; i < 3; ++i) line("");
   line("\033E");
   line(TitleLine(title, DateText(s.machine.clock().Today())));
@@ -131,17 +128,9 @@ void PrintFileList(Session& s, int& n, int& highlight_fg, int& highlight_bg,
   if (gap == 0) return;
   s.Color(highlight_fg, s.pal.green);
   s.PrintAt(13, 26, " <ESC> Druck Abbruch");
-  try {
-    PrintPages(s, n, gap, title);
-  } catch (...) {
-    try {
-      s.machine.printer().EndJob();
-    } catch (const RuntimeError&) {
-      // The first failure is the one reported.
-    }
-    throw;
-  }
-  s.machine.printer().EndJob();
+  PrintJob job(s.machine.printer());
+  PrintPages(s, job, n, gap, title);
+  job.Finish();
 }
 
 }  // namespace ddz

@@ -8,6 +8,11 @@ void CapturedPrinter::Write(std::string_view data) {
   bytes.append(data);
 }
 
-void CapturedPrinter::EndJob() { ++jobs_ended; }
+void CapturedPrinter::EndJob() {
+  ++jobs_ended;
+  if (fail_end_with_error != 0) {
+    throw RuntimeError(fail_end_with_error, "printer");
+  }
+}
 
 }  // namespace ddz

@@ -31,6 +31,7 @@ class CapturedPrinter : public PrinterPort {
 
   bool ready = true;
   int fail_with_error = 0;  // not 0: Write throws this run-time error
+  int fail_end_with_error = 0;  // not 0: EndJob throws this one
   std::string bytes;
   int jobs_ended = 0;
 };

@@ -108,6 +108,15 @@ TEST_F(PrintLabelListTest,
   EXPECT_EQ(Lines(printer_.bytes), expected);
 }
 
+TEST_F(PrintLabelListTest, AFailureAtTheEndOfTheJobIsReported) {
+  // A print command that exits with an error is only seen when its job ends.
+  WriteFile("T.ETT", NumberedCatalogue(2));
+  printer_.fail_end_with_error = 25;
+  StartPrint(/*continuous=*/true);
+  EXPECT_EQ(ErrorNumberOf([&] { PrintLabelList(s()); }), 25);
+  EXPECT_EQ(printer_.jobs_ended, 1);
+}
+
 TEST_F(PrintLabelListTest, LaterPagesBreakAfterFiftyTwoRecords) {
   WriteFile("T.ETT", NumberedCatalogue(97));
   StartPrint(false);

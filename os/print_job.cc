@@ -1,0 +1,24 @@
+#include "os/print_job.h"
+
+namespace ddz {
+
+PrintJob::~PrintJob() {
+  if (finished_) return;
+  try {
+    printer_.EndJob();
+  } catch (...) {
+    // Only reached on the way out after another error.
+  }
+}
+
+void PrintJob::Line(std::string_view text) {
+  printer_.Write(text);
+  printer_.Write("\r\n");
+}
+
+void PrintJob::Finish() {
+  finished_ = true;
+  printer_.EndJob();
+}
+
+}  // namespace ddz

@@ -1,0 +1,35 @@
+// One printout sent through the printer channel, from its first byte to the
+// end of its job.
+#ifndef DDZ_OS_PRINT_JOB_H_
+#define DDZ_OS_PRINT_JOB_H_
+
+#include <string_view>
+
+#include "os/printer_port.h"
+
+namespace ddz {
+
+class PrintJob {
+ public:
+  explicit PrintJob(PrinterPort& printer) : printer_(printer) {}
+  // A job left without Finish (an error is on its way to the handler) is
+  // ended quietly: the first failure is the one reported.
+  ~PrintJob();
+  PrintJob(const PrintJob&) = delete;
+  PrintJob& operator=(const PrintJob&) = delete;
+
+  void Write(std::string_view bytes) { printer_.Write(bytes); }
+  // The text and its CR LF.
+  void Line(std::string_view text = {});
+  // Ends the job; a failure at its end (a print command that failed, a
+  // printer that did not take the last bytes) is thrown like any other.
+  void Finish();
+
+ private:
+  PrinterPort& printer_;
+  bool finished_ = false;
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_PRINT_JOB_H_
