@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"

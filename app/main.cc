@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/startup.h"
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 #include "os/machine.h"
-#include "os/printer_channel.h"
+#include "os/printer/printer_channel.h"
 #include "os/runtime_error.h"
 #include "os/terminal/terminal.h"
 #include "ui/session.h"

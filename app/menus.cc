@@ -6,9 +6,9 @@
 
 #include "app/commands.h"
 #include "app/help.h"
-#include "app/pull_down.h"
 #include "os/cp437.h"
 #include "ui/input.h"
+#include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "catalogue/label_record.h"
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 
 namespace ddz {
 

@@ -1,8 +1,8 @@
 #include "catalogue/catalogue_open.h"
 
-#include "catalogue/select_catalogue.h"
 #include "ui/key_bar.h"
 #include "ui/screen_primitives.h"
+#include "ui/select_catalogue.h"
 
 namespace ddz {
 

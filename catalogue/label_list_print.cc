@@ -3,15 +3,15 @@
 #include <array>
 #include <string>
 
-#include "app/pull_down.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
-#include "filecat/printer_check.h"
 #include "os/cp437.h"
-#include "os/print_job.h"
+#include "os/printer/print_job.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
+#include "ui/printer_check.h"
+#include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {

@@ -6,12 +6,12 @@
 #include "catalogue/catalogue_file.h"
 #include "catalogue/commands.h"
 #include "catalogue/entry_form.h"
-#include "catalogue/select_catalogue.h"
 #include "os/cp437.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 #include "ui/screen_primitives.h"
+#include "ui/select_catalogue.h"
 
 namespace ddz {
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <span>
 
-#include "app/pull_down.h"
-#include "filecat/printer_check.h"
 #include "os/cp437.h"
-#include "os/print_job.h"
+#include "os/printer/print_job.h"
 #include "os/runtime_error.h"
 #include "ui/input.h"
+#include "ui/printer_check.h"
+#include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {
@@ -85,8 +85,8 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 28, "< ESC > Abbruch");
 }
 
-void PrintPages(Session& s, PrintJob& job, int n, int gap,
-                const std::string& title) {
+void PrintPages(Session& s, const FileEntryTable& table, PrintJob& job, int n,
+                int gap, const std::string& title) {
   auto line = [&job](std::string_view text) { job.Line(text); };
   for (int i = 0; i < 3; ++i) line("");
   line("\033E");
@@ -97,7 +97,7 @@ void PrintPages(Session& s, PrintJob& job, int n, int gap,
   int on_page = 0;
   for (int k = 1; k <= n; ++k) {
     ++on_page;
-    line(Blanks(14) + Entry(s.file_entry_table, k));
+    line(Blanks(14) + Entry(table, k));
     if (s.machine.InKey() == key::kEsc) return;
     if (on_page == kEntriesPerPage) {
       for (int i = 0; i < 4; ++i) line("");
@@ -112,8 +112,8 @@ void PrintPages(Session& s, PrintJob& job, int n, int gap,
 
 }  // namespace
 
-void PrintFileList(Session& s, int& n, int& highlight_fg, int& highlight_bg,
-                   std::string& title) {
+void PrintFileList(Session& s, const FileEntryTable& table, int& n,
+                   int& highlight_fg, int& highlight_bg, std::string& title) {
   std::string key;
   CheckPrinterReady(s, key);
   if (key == key::kEsc) return;
@@ -129,7 +129,7 @@ void PrintFileList(Session& s, int& n, int& highlight_fg, int& highlight_bg,
   s.Color(highlight_fg, s.pal.green);
   s.PrintAt(13, 26, " <ESC> Druck Abbruch");
   PrintJob job(s.machine.printer());
-  PrintPages(s, job, n, gap, title);
+  PrintPages(s, table, job, n, gap, title);
   job.Finish();
 }
 

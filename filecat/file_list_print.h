@@ -6,16 +6,17 @@
 
 #include <string>
 
+#include "filecat/filecat_state.h"
 #include "ui/session.h"
 
 namespace ddz {
 
-// Prints slots 1 to n of s.file_entry_table under a header with the title
+// Prints slots 1 to n of the file entry table under a header with the title
 // in capitals (a to z) and today's date, 49 entries a page, each page
 // closed by its number and the gap the paper needs. Esc between two entries
 // stops the printout. The table is only read.
-void PrintFileList(Session& s, int& n, int& highlight_fg, int& highlight_bg,
-                   std::string& title);
+void PrintFileList(Session& s, const FileEntryTable& table, int& n,
+                   int& highlight_fg, int& highlight_bg, std::string& title);
 
 }  // namespace ddz
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "os/dos_names.h"
+#include "os/files/dos_names.h"
 
 namespace ddz {
 

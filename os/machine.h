@@ -10,9 +10,9 @@
 
 #include "os/backend.h"
 #include "os/cell_screen.h"
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 #include "os/keyboard.h"
-#include "os/printer_port.h"
+#include "os/printer/printer_port.h"
 
 namespace ddz {
 

@@ -12,7 +12,7 @@
 
 #include "os/cp437.h"
 #include "os/dir_listing.h"
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "os/headless.h"
+#include "os/testing/headless.h"
 #include "support/screen_test.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"

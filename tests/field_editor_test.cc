@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "os/cp437.h"
-#include "os/headless.h"
+#include "os/testing/headless.h"
 #include "support/screen_test.h"
 #include "ui/input.h"
 

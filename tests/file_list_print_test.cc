@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "filecat/printer_check.h"
 #include "os/cp437.h"
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 #include "support/screen_test.h"
 #include "ui/input.h"
+#include "ui/printer_check.h"
 
 namespace ddz {
 namespace {
@@ -46,13 +46,14 @@ std::string PageEnd(int page, int gap) {
 
 class FileListPrintTest : public ScreenTest {
  protected:
+  FileEntryTable table_ = FileEntryTable(151);
   void Fill(int n) {
-    for (int k = 1; k <= n; ++k) s().file_entry_table[k] = EntryText(k);
+    for (int k = 1; k <= n; ++k) table_[k] = EntryText(k);
   }
   void Print(int n, std::string title = "test.kat") {
     int fg = s().pal.bright_white;
     int bg = s().pal.magenta;
-    PrintFileList(s(), n, fg, bg, title);
+    PrintFileList(s(), table_, n, fg, bg, title);
   }
   std::string Entries(int from, int to) {
     std::string text;
@@ -125,7 +126,7 @@ TEST_F(FileListPrintTest, TitleIsPrintedInCapitalsWithUmlautsUnchanged) {
   int fg = s().pal.bright_white;
   int bg = s().pal.magenta;
   std::string title = "Auswahl [äöü*.txt]"_cp;
-  PrintFileList(s(), n, fg, bg, title);
+  PrintFileList(s(), table_, n, fg, bg, title);
   EXPECT_EQ(printer_.bytes, Header("AUSWAHL [äöü*.TXT]"_cp, "15.03.1994"));
   EXPECT_EQ(title, "Auswahl [äöü*.txt]"_cp);
 }
@@ -173,7 +174,7 @@ TEST_F(FileListPrintTest, EscBetweenEntriesStopsAtOnceAndEndsTheJob) {
 }
 
 TEST_F(FileListPrintTest, ShortEntriesArePaddedToFiftyColumns) {
-  s().file_entry_table[1] = "ABC     /X";
+  table_[1] = "ABC     /X";
   Keys({"CR"});
   Print(1);
   EXPECT_EQ(printer_.bytes.substr(header_.size()),

@@ -9,7 +9,7 @@
 
 #include "os/cell_screen.h"
 #include "os/cp437.h"
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
 #include "ui/session.h"

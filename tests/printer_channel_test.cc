@@ -1,6 +1,6 @@
 // The printer channel: the status byte of printer devices, files, pipes to
 // commands, and destinations that fail or stall.
-#include "os/printer_channel.h"
+#include "os/printer/printer_channel.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include <sstream>
 #include <thread>
 
-#include "os/printer_send.h"
-#include "os/printer_status.h"
+#include "os/printer/printer_send.h"
+#include "os/printer/printer_status.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
 

@@ -1,4 +1,4 @@
-#include "app/pull_down.h"
+#include "ui/pull_down.h"
 
 #include <array>
 #include <vector>

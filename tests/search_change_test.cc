@@ -2,8 +2,8 @@
 
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
-#include "os/headless.h"
 #include "os/runtime_error.h"
+#include "os/testing/headless.h"
 #include "support/screen_test.h"
 #include "ui/screen_primitives.h"
 

@@ -1,4 +1,4 @@
-#include "catalogue/select_catalogue.h"
+#include "ui/select_catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "os/cp437.h"
-#include "os/dos_names.h"
+#include "os/files/dos_names.h"
 #include "os/runtime_error.h"
 
 namespace ddz {

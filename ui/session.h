@@ -1,6 +1,7 @@
 // The settings every screen shares for one run: the machine, the display
 // mode and colour palette, the menu items, the error flag and menu state
-// kept across errors, and the desktop buffer of SaveRestoreScreen.
+// kept across errors, and the desktop buffer of SaveRestoreScreen. What a
+// subsystem keeps for the run lives in its own folder's state struct.
 #ifndef DDZ_UI_SESSION_H_
 #define DDZ_UI_SESSION_H_
 
@@ -41,8 +42,6 @@ class Session {
   int recovery_preselected = 0;
   // The one buffer of SaveRestoreScreen (rows 1 to 24).
   std::vector<Cell> desktop;
-  // FileEntryTable: file-catalogue entries of 50 characters, slots 1 to 150.
-  std::vector<std::string> file_entry_table = std::vector<std::string>(151);
 
   bool IsMonochrome() const { return display_mode == kMonochrome; }
   // Sets DisplayMode and the palette from the machine's adapter.

@@ -17,9 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "os/headless.h"
 #include "os/machine.h"
-#include "os/printer_port.h"
+#include "os/testing/captured_printer.h"
+#include "os/testing/headless.h"
 #include "ui/session.h"
 
 namespace ddz {

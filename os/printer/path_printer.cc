@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <system_error>
 
-#include "os/printer_channel.h"
-#include "os/printer_send.h"
-#include "os/printer_status.h"
+#include "os/printer/printer_channel.h"
+#include "os/printer/printer_send.h"
+#include "os/printer/printer_status.h"
 #include "os/runtime_error.h"
 
 namespace ddz {

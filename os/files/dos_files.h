@@ -2,8 +2,8 @@
 // names resolved without regard to case, CP437 text files with CR LF lines,
 // fixed-length record files and safe rewrites. Failures throw the program's
 // numbered run-time errors.
-#ifndef DDZ_OS_DOS_FILES_H_
-#define DDZ_OS_DOS_FILES_H_
+#ifndef DDZ_OS_FILES_DOS_FILES_H_
+#define DDZ_OS_FILES_DOS_FILES_H_
 
 #include <cstdint>
 #include <cstdio>
@@ -13,9 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "os/dos_names.h"
+#include "os/files/dos_names.h"
 
 namespace ddz {
+
+class AtomicRewrite;
+class RecordFile;
 
 class DosFiles {
  public:
@@ -49,6 +52,15 @@ class DosFiles {
   // Writes the whole file through a temporary file renamed over it.
   void WriteAll(std::string_view name, std::string_view bytes);
   void Append(std::string_view name, std::string_view bytes);
+
+  // The record file of a DOS name, opened for reading and writing (created
+  // empty when it does not exist).
+  RecordFile OpenRecords(std::string_view name,
+                         std::size_t record_length) const;
+  // A new version of the file name, written into the temporary file
+  // temp_name and put in its place by Commit.
+  AtomicRewrite Rewrite(std::string_view name,
+                        std::string_view temp_name) const;
 
  private:
   std::filesystem::path work_dir_;
@@ -131,4 +143,4 @@ class AtomicRewrite {
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_DOS_FILES_H_
+#endif  // DDZ_OS_FILES_DOS_FILES_H_

@@ -1,4 +1,4 @@
-#include "os/dos_files.h"
+#include "os/files/dos_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -395,6 +395,16 @@ void AtomicRewrite::Commit() {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+RecordFile DosFiles::OpenRecords(std::string_view name,
+                                 std::size_t record_length) const {
+  return RecordFile(Resolve(name), record_length);
+}
+
+AtomicRewrite DosFiles::Rewrite(std::string_view name,
+                                std::string_view temp_name) const {
+  return AtomicRewrite(Resolve(name), Resolve(temp_name));
 }
 
 }  // namespace ddz

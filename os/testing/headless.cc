@@ -1,4 +1,4 @@
-#include "os/headless.h"
+#include "os/testing/headless.h"
 
 namespace ddz {
 

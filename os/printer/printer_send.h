@@ -1,7 +1,7 @@
 // Sending a print job's bytes to a descriptor opened without blocking, so
 // that a stalled printer cannot hold the program for ever.
-#ifndef DDZ_OS_PRINTER_SEND_H_
-#define DDZ_OS_PRINTER_SEND_H_
+#ifndef DDZ_OS_PRINTER_PRINTER_SEND_H_
+#define DDZ_OS_PRINTER_PRINTER_SEND_H_
 
 #include <chrono>
 #include <functional>
@@ -32,4 +32,4 @@ void IgnoreBrokenPipes();
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_PRINTER_SEND_H_
+#endif  // DDZ_OS_PRINTER_PRINTER_SEND_H_

@@ -1,4 +1,4 @@
-#include "os/print_job.h"
+#include "os/printer/print_job.h"
 
 namespace ddz {
 

@@ -1,4 +1,6 @@
-#include "os/printer_port.h"
+#include "os/testing/captured_printer.h"
+
+#include "os/printer/printer_port.h"
 #include "os/runtime_error.h"
 
 namespace ddz {

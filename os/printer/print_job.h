@@ -1,11 +1,11 @@
 // One printout sent through the printer channel, from its first byte to the
 // end of its job.
-#ifndef DDZ_OS_PRINT_JOB_H_
-#define DDZ_OS_PRINT_JOB_H_
+#ifndef DDZ_OS_PRINTER_PRINT_JOB_H_
+#define DDZ_OS_PRINTER_PRINT_JOB_H_
 
 #include <string_view>
 
-#include "os/printer_port.h"
+#include "os/printer/printer_port.h"
 
 namespace ddz {
 
@@ -32,4 +32,4 @@ class PrintJob {
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_PRINT_JOB_H_
+#endif  // DDZ_OS_PRINTER_PRINT_JOB_H_

@@ -13,8 +13,8 @@
 // working directory. One printout is one job: the destination is opened by
 // its first byte and closed by EndJob. Bytes go out unchanged; nothing is
 // added to the stream.
-#ifndef DDZ_OS_PRINTER_CHANNEL_H_
-#define DDZ_OS_PRINTER_CHANNEL_H_
+#ifndef DDZ_OS_PRINTER_PRINTER_CHANNEL_H_
+#define DDZ_OS_PRINTER_PRINTER_CHANNEL_H_
 
 #include <sys/types.h>
 
@@ -25,7 +25,7 @@
 #include <string_view>
 #include <vector>
 
-#include "os/printer_port.h"
+#include "os/printer/printer_port.h"
 
 namespace ddz {
 
@@ -107,4 +107,4 @@ std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_PRINTER_CHANNEL_H_
+#endif  // DDZ_OS_PRINTER_PRINTER_CHANNEL_H_

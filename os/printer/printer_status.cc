@@ -1,4 +1,4 @@
-#include "os/printer_status.h"
+#include "os/printer/printer_status.h"
 
 #include <linux/lp.h>
 

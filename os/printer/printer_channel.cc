@@ -1,4 +1,4 @@
-#include "os/printer_channel.h"
+#include "os/printer/printer_channel.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "os/printer_send.h"
+#include "os/printer/printer_send.h"
 
 #include <poll.h>
 #include <unistd.h>

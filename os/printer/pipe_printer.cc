@@ -13,8 +13,8 @@
 #include <set>
 #include <thread>
 
-#include "os/printer_channel.h"
-#include "os/printer_send.h"
+#include "os/printer/printer_channel.h"
+#include "os/printer/printer_send.h"
 #include "os/runtime_error.h"
 
 extern char** environ;

@@ -1,7 +1,7 @@
 // DOS 8.3 names of host directory entries, and the drive mapping that gives
 // DOS paths such as "A:\" or "C:\SUB" a host directory.
-#ifndef DDZ_OS_DOS_NAMES_H_
-#define DDZ_OS_DOS_NAMES_H_
+#ifndef DDZ_OS_FILES_DOS_NAMES_H_
+#define DDZ_OS_FILES_DOS_NAMES_H_
 
 #include <array>
 #include <cstdint>
@@ -63,4 +63,4 @@ std::optional<std::filesystem::path> FindDosEntry(
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_DOS_NAMES_H_
+#endif  // DDZ_OS_FILES_DOS_NAMES_H_

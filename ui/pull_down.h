@@ -1,6 +1,6 @@
 // The vertical selection list of every menu and of many other screens.
-#ifndef DDZ_APP_PULL_DOWN_H_
-#define DDZ_APP_PULL_DOWN_H_
+#ifndef DDZ_UI_PULL_DOWN_H_
+#define DDZ_UI_PULL_DOWN_H_
 
 #include <span>
 #include <string>
@@ -21,4 +21,4 @@ void PullDown(Session& s, int n, std::span<std::string> items, int& column,
 
 }  // namespace ddz
 
-#endif  // DDZ_APP_PULL_DOWN_H_
+#endif  // DDZ_UI_PULL_DOWN_H_

@@ -2,8 +2,8 @@
 // of the terminal, a fake clock on which sleeping takes no time, and a beep
 // counter. A wait that finds the script used up throws ScriptExhausted, so
 // that no test can hang.
-#ifndef DDZ_OS_HEADLESS_H_
-#define DDZ_OS_HEADLESS_H_
+#ifndef DDZ_OS_TESTING_HEADLESS_H_
+#define DDZ_OS_TESTING_HEADLESS_H_
 
 #include <deque>
 #include <stdexcept>
@@ -63,4 +63,4 @@ class FakeClock : public Clock {
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_HEADLESS_H_
+#endif  // DDZ_OS_TESTING_HEADLESS_H_

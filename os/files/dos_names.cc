@@ -1,4 +1,4 @@
-#include "os/dos_names.h"
+#include "os/files/dos_names.h"
 
 #include <sys/stat.h>
 

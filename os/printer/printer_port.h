@@ -1,9 +1,8 @@
 // The first parallel printer as the program sees it: a byte stream, a ready
 // state, and print jobs (one command's print run is one job).
-#ifndef DDZ_OS_PRINTER_PORT_H_
-#define DDZ_OS_PRINTER_PORT_H_
+#ifndef DDZ_OS_PRINTER_PRINTER_PORT_H_
+#define DDZ_OS_PRINTER_PRINTER_PORT_H_
 
-#include <string>
 #include <string_view>
 
 namespace ddz {
@@ -21,21 +20,6 @@ class PrinterPort {
   virtual void EndJob() = 0;
 };
 
-// A printer that keeps what it is sent, for tests and as the capture of a
-// headless run.
-class CapturedPrinter : public PrinterPort {
- public:
-  bool Ready() override { return ready; }
-  void Write(std::string_view bytes) override;
-  void EndJob() override;
-
-  bool ready = true;
-  int fail_with_error = 0;  // not 0: Write throws this run-time error
-  int fail_end_with_error = 0;  // not 0: EndJob throws this one
-  std::string bytes;
-  int jobs_ended = 0;
-};
-
 }  // namespace ddz
 
-#endif  // DDZ_OS_PRINTER_PORT_H_
+#endif  // DDZ_OS_PRINTER_PRINTER_PORT_H_

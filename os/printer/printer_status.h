@@ -3,8 +3,8 @@
 // one byte: paper out 20h, selected 10h, no error 08h (active low error
 // line); a parallel port adds "not busy" in bit 7 (80h). A USB printer has
 // no busy bit: the driver queues what it is sent.
-#ifndef DDZ_OS_PRINTER_STATUS_H_
-#define DDZ_OS_PRINTER_STATUS_H_
+#ifndef DDZ_OS_PRINTER_PRINTER_STATUS_H_
+#define DDZ_OS_PRINTER_PRINTER_STATUS_H_
 
 namespace ddz {
 
@@ -22,4 +22,4 @@ int ErrorNumberOfState(PrinterState state);
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_PRINTER_STATUS_H_
+#endif  // DDZ_OS_PRINTER_PRINTER_STATUS_H_

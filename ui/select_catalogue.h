@@ -1,6 +1,6 @@
 // Choosing a catalogue file of the working directory, or naming a new one.
-#ifndef DDZ_CATALOGUE_SELECT_CATALOGUE_H_
-#define DDZ_CATALOGUE_SELECT_CATALOGUE_H_
+#ifndef DDZ_UI_SELECT_CATALOGUE_H_
+#define DDZ_UI_SELECT_CATALOGUE_H_
 
 #include <string>
 #include <string_view>
@@ -21,4 +21,4 @@ void SelectCatalogueFile(Session& s, std::string& file_name,
 
 }  // namespace ddz
 
-#endif  // DDZ_CATALOGUE_SELECT_CATALOGUE_H_
+#endif  // DDZ_UI_SELECT_CATALOGUE_H_

@@ -1,6 +1,6 @@
 // The printer-ready check every printout makes before its first byte.
-#ifndef DDZ_FILECAT_PRINTER_CHECK_H_
-#define DDZ_FILECAT_PRINTER_CHECK_H_
+#ifndef DDZ_UI_PRINTER_CHECK_H_
+#define DDZ_UI_PRINTER_CHECK_H_
 
 #include <string>
 
@@ -16,4 +16,4 @@ void CheckPrinterReady(Session& s, std::string& key);
 
 }  // namespace ddz
 
-#endif  // DDZ_FILECAT_PRINTER_CHECK_H_
+#endif  // DDZ_UI_PRINTER_CHECK_H_

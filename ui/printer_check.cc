@@ -1,4 +1,4 @@
-#include "filecat/printer_check.h"
+#include "ui/printer_check.h"
 
 #include "os/cp437.h"
 #include "ui/input.h"

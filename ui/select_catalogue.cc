@@ -1,15 +1,15 @@
-#include "catalogue/select_catalogue.h"
+#include "ui/select_catalogue.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/pull_down.h"
 #include "os/cp437.h"
 #include "os/runtime_error.h"
 #include "ui/file_finder.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 #include "ui/line_input.h"
+#include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {

@@ -1,0 +1,10 @@
+#include "app/subsystem_states.h"
+
+namespace ddz {
+
+SubsystemStates& States() {
+  static SubsystemStates states;
+  return states;
+}
+
+}  // namespace ddz

@@ -1,0 +1,27 @@
+// A printer that keeps what it is sent, for tests and benchmarks.
+#ifndef DDZ_OS_TESTING_CAPTURED_PRINTER_H_
+#define DDZ_OS_TESTING_CAPTURED_PRINTER_H_
+
+#include <string>
+#include <string_view>
+
+#include "os/printer/printer_port.h"
+
+namespace ddz {
+
+class CapturedPrinter : public PrinterPort {
+ public:
+  bool Ready() override { return ready; }
+  void Write(std::string_view bytes) override;
+  void EndJob() override;
+
+  bool ready = true;
+  int fail_with_error = 0;      // not 0: Write throws this run-time error
+  int fail_end_with_error = 0;  // not 0: EndJob throws this one
+  std::string bytes;
+  int jobs_ended = 0;
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_TESTING_CAPTURED_PRINTER_H_
