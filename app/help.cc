@@ -1,7 +1,5 @@
 #include "app/help.h"
 
-#include <system_error>
-
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 #include "ui/input.h"
@@ -12,33 +10,7 @@ namespace {
 
 constexpr std::string_view kHelpFile = "HILFED.ata";
 
-// The help file's lines: from the working directory, else from the first
-// fallback directory that holds one.
-std::vector<std::string> ReadHelpFile(Session& s) {
-  DosFiles& files = s.machine.files();
-  if (files.Exists(kHelpFile)) return files.ReadLines(kHelpFile);
-  for (const std::filesystem::path& dir : HelpFileDirectories()) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) continue;
-    DosFiles data_dir(dir, DriveMap{});
-    if (data_dir.Exists(kHelpFile)) return data_dir.ReadLines(kHelpFile);
-  }
-  throw RuntimeError(err::kFileNotFound, std::string(kHelpFile));
-}
-
 }  // namespace
-
-std::vector<std::filesystem::path>& HelpFileDirectories() {
-  static std::vector<std::filesystem::path> dirs = {
-#ifdef DDZ_INSTALLED_DATA_DIR
-      DDZ_INSTALLED_DATA_DIR,
-#endif
-#ifdef DDZ_SOURCE_DATA_DIR
-      DDZ_SOURCE_DATA_DIR,
-#endif
-  };
-  return dirs;
-}
 
 std::vector<std::string> HelpLines(const std::vector<std::string>& file_lines,
                                    const std::string& context) {
@@ -60,7 +32,8 @@ void ShowHelp(Session& s, const std::string& context, int text_fg, int bg,
               int frame_fg) {
   std::string image_name;
   SaveScreenToFile(s, image_name, 0);
-  const std::vector<std::string> page = HelpLines(ReadHelpFile(s), context);
+  const std::vector<std::string> page =
+      HelpLines(s.machine.files().ReadDataFileLines(kHelpFile), context);
   const int n = static_cast<int>(page.size());
   s.Color(frame_fg, bg);
   OpenWindow(s, 5, 3, 75, n + 4);

@@ -19,9 +19,26 @@ void CheckNumber(int n) {
 
 }  // namespace
 
-CatalogueFile::CatalogueFile(DosFiles& files, std::string name)
-    : files_(&files), name_(std::move(name)), path_(files.Resolve(name_)) {
-  file_.emplace(path_, kLength);
+CatalogueFile::CatalogueFile(DosFiles& files, std::string name, Access access)
+    : files_(&files),
+      name_(std::move(name)),
+      writable_(access == Access::kReadWrite) {
+  if (writable_) {
+    file_.emplace(files.OpenRecords(name_, kLength));
+  } else if (files.Exists(name_)) {
+    file_.emplace(files.OpenRecordsForReading(name_, kLength));
+  }
+  length_ = file_ ? file_->Size() : 0;
+}
+
+void CatalogueFile::NeedWriteAccess() {
+  if (closed_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
+  if (writable_) return;
+  // The file opened for reading stays open until the other one is.
+  RecordFile file = files_->OpenRecords(name_, kLength);
+  Forget();
+  file_.emplace(std::move(file));
+  writable_ = true;
   length_ = file_->Size();
 }
 
@@ -35,7 +52,13 @@ int CatalogueFile::RoundedCount() const {
 }
 
 void CatalogueFile::Fill(int n) {
-  if (!file_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
+  if (closed_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
+  if (!file_) {  // a missing catalogue, read: nothing but zero bytes
+    cache_.assign(kLength, '\0');
+    cache_first_ = n;
+    cache_count_ = 1;
+    return;
+  }
   // A block reaches at most to the end of the file (one record behind it
   // reads as zero bytes).
   const std::uintmax_t left =
@@ -68,7 +91,7 @@ std::string_view CatalogueFile::FieldOf(int n, int field) {
 
 void CatalogueFile::Write(int n, const LabelRecord& record) {
   CheckNumber(n);
-  if (!file_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
+  NeedWriteAccess();
   Forget();
   file_->Write(static_cast<std::uintmax_t>(n), record.ToBytes());
   length_ = std::max(length_, static_cast<std::uintmax_t>(n) * kLength);
@@ -76,10 +99,10 @@ void CatalogueFile::Write(int n, const LabelRecord& record) {
 
 void CatalogueFile::DeleteRecord(int n) {
   CheckNumber(n);
-  if (!file_) throw RuntimeError(err::kBadFileMode, name_ + " closed");
+  NeedWriteAccess();
   const int total = RoundedCount();
   {
-    AtomicRewrite rewrite(path_, files_->Resolve(kDeleteTempName));
+    AtomicRewrite rewrite = files_->Rewrite(name_, kDeleteTempName);
     std::string out;
     out.reserve(kChunkRecords * kLength);
     for (int first = 1; first <= total; first += kChunkRecords) {
@@ -101,12 +124,13 @@ void CatalogueFile::DeleteRecord(int n) {
   }
   Forget();
   file_.reset();
-  file_.emplace(path_, kLength);
+  file_.emplace(files_->OpenRecords(name_, kLength));
   length_ = file_->Size();
 }
 
 void CatalogueFile::Close() {
   Forget();
+  closed_ = true;
   if (file_) {
     RecordFile file = std::move(*file_);
     file_.reset();
@@ -116,7 +140,7 @@ void CatalogueFile::Close() {
 
 void CatalogueFile::CloseAndDelete() {
   Close();
-  files_->Delete(name_);
+  files_->DeleteIfExists(name_);
 }
 
 }  // namespace ddz

@@ -6,7 +6,6 @@
 #define DDZ_CATALOGUE_CATALOGUE_FILE_H_
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +20,19 @@ inline constexpr std::string_view kDeleteTempName = "LOESCH.TMP";
 
 class CatalogueFile {
  public:
-  // Opens the catalogue of the DOS name for random access; a name that does
-  // not exist is created as an empty file.
-  CatalogueFile(DosFiles& files, std::string name);
+  enum class Access {
+    kReadWrite,  // a name that does not exist is created as an empty file
+    // Opened for reading (a read-only file or directory serves; a name that
+    // does not exist reads as an empty catalogue and is not created). Write
+    // access is asked for when a record is first written or deleted; a file
+    // that refuses it is error 70.
+    kRead,
+  };
+  // Opens the catalogue of the DOS name for random access.
+  CatalogueFile(DosFiles& files, std::string name,
+                Access access = Access::kReadWrite);
 
   const std::string& name() const { return name_; }
-  const std::filesystem::path& path() const { return path_; }
   std::uintmax_t Length() const { return length_; }
   // Whole records: what the reading screens treat as the catalogue.
   int RecordCount() const;
@@ -52,17 +58,20 @@ class CatalogueFile {
   void DeleteRecord(int n);
 
   void Close();
-  // Closes the file and deletes it from the disk.
+  // Closes the file and deletes it from the disk (when it is there).
   void CloseAndDelete();
 
  private:
   void Fill(int n);
   void Forget() { cache_count_ = 0; }
+  // Reopens a catalogue opened for reading for reading and writing.
+  void NeedWriteAccess();
 
   DosFiles* files_;
   std::string name_;
-  std::filesystem::path path_;
-  std::optional<RecordFile> file_;
+  bool writable_ = false;
+  bool closed_ = false;
+  std::optional<RecordFile> file_;  // none for a missing one read
   std::uintmax_t length_ = 0;
   std::string cache_;  // records cache_first_ .. cache_first_ + count - 1
   int cache_first_ = 0;

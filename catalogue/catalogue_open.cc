@@ -21,7 +21,7 @@ void ReportMissingCatalogue(Session& s, CatalogueFile& file, bool with_box) {
 std::optional<CatalogueFile> OpenCatalogueForReading(Session& s,
                                                      const std::string& name,
                                                      bool with_box) {
-  CatalogueFile file(s.machine.files(), name);
+  CatalogueFile file(s.machine.files(), name, CatalogueFile::Access::kRead);
   if (file.RecordCount() < 1) {
     ReportMissingCatalogue(s, file, with_box);
     return std::nullopt;

@@ -73,7 +73,7 @@ void Dir(Machine& machine, char drive, const std::string& target) {
     ConsoleWrite(machine.screen(), "Ungültige Laufwerksangabe"_cp);
     return;
   }
-  const auto lines = ListDrive(drive, *root);
+  const auto lines = ListDrive(drive, *root, machine.files().Host());
   if (!lines) {
     ConsoleWrite(machine.screen(), "Nicht bereit beim Lesen von Laufwerk " +
                                        std::string(1, drive));

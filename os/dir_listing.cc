@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
 
 #include "os/cp437.h"
 
@@ -78,12 +77,12 @@ std::vector<std::string> DirectoryListingLines(char drive,
 }
 
 std::optional<std::vector<std::string>> ListDrive(char drive,
-                                                  const fs::path& dir) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return std::nullopt;
-  fs::directory_iterator probe(dir, ec);
-  if (ec) return std::nullopt;
-  return DirectoryListingLines(drive, ListDosDirectory(dir), FreeBytes(dir));
+                                                  const fs::path& dir,
+                                                  HostFs& host) {
+  // A directory that cannot be read is a drive that is not ready.
+  auto entries = ReadDosDirectory(dir, host);
+  if (!entries) return std::nullopt;
+  return DirectoryListingLines(drive, std::move(*entries), FreeBytes(dir));
 }
 
 }  // namespace ddz

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os/files/dos_names.h"
+#include "os/files/host_fs.h"
 
 namespace ddz {
 
@@ -33,7 +34,7 @@ std::vector<std::string> DirectoryListingLines(char drive,
 // The listing of a host directory, or nothing when the directory does not
 // exist or cannot be read (the drive is not ready).
 std::optional<std::vector<std::string>> ListDrive(
-    char drive, const std::filesystem::path& dir);
+    char drive, const std::filesystem::path& dir, HostFs& host = PosixHostFs());
 
 }  // namespace ddz
 

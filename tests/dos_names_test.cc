@@ -28,7 +28,7 @@ class DosNamesTest : public ScreenTest {
   std::map<std::string, std::string> Names() {
     std::map<std::string, std::string> names;
     for (const DosDirEntry& entry : ListDosDirectory(work_dir_)) {
-      names[entry.host_path.filename().string()] = Cp437ToUtf8(entry.dos_name);
+      names[entry.host_name] = Cp437ToUtf8(entry.dos_name);
     }
     return names;
   }

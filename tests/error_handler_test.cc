@@ -20,12 +20,9 @@ namespace {
 
 class ErrorHandlerTest : public ScreenTest {
  protected:
-  ErrorHandlerTest() : saved_dirs_(HelpFileDirectories()) {
-    HelpFileDirectories().clear();  // no help file anywhere
+  ErrorHandlerTest() {
+    s().machine.files().SetDataDirectories({});  // no help file anywhere
   }
-  ~ErrorHandlerTest() override { HelpFileDirectories() = saved_dirs_; }
-
-  std::vector<std::filesystem::path> saved_dirs_;
 };
 
 TEST_F(ErrorHandlerTest, MessagesOfTheList) {

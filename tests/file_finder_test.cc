@@ -74,14 +74,13 @@ TEST_F(FileFinderTest, RootOfTheWorkingDriveHasNoDotDot) {
 TEST_F(FileFinderTest, ExtensionSelectsFilesWithoutRegardToCase) {
   Put(work_dir_ / "a.dat");
   Put(work_dir_ / "B.DAT");
-  Put(work_dir_ / "c.data");  // shown as C~1.DAT, so it is listed too
+  Put(work_dir_ / "c.data");  // shown as C~1.DAT, but its extension is DATA
   Put(work_dir_ / "d.txt");
   Put(work_dir_ / "DAT");
   fs::create_directory(work_dir_ / "x.dat");  // a directory, not a file
   for (std::string ext : {"DAT", "dat", "D?T", "DA*"}) {
     SCOPED_TRACE(ext);
-    EXPECT_EQ(Sorted(Find("", ext).files),
-              Names({"A.DAT", "B.DAT", "C~1.DAT"}));
+    EXPECT_EQ(Sorted(Find("", ext).files), Names({"A.DAT", "B.DAT"}));
     EXPECT_EQ(extension_, ext);
   }
   EXPECT_EQ(Find("", "TXT").files, Names({"D.TXT"}));
@@ -89,6 +88,21 @@ TEST_F(FileFinderTest, ExtensionSelectsFilesWithoutRegardToCase) {
   EXPECT_EQ(file_count_, 0);
   EXPECT_EQ(files_[1], "old");
   EXPECT_EQ(Find("", "*").files.size(), 5u);
+}
+
+// An alias carries at most three characters of the last extension: only a
+// file whose own extension is the one searched is offered, or a catalogue
+// screen would take "notes.ettx" for a label catalogue.
+TEST_F(FileFinderTest, AnAliasMatchesOnlyByTheFilesOwnExtension) {
+  for (const char* host :
+       {"notes.ettx", "SPIELE.ETT~", "b.ETTE", "long name.ett", "k.Ett"}) {
+    Put(work_dir_ / host);
+  }
+  EXPECT_EQ(Sorted(Find("", "ETT").files), Names({"K.ETT", "LONGNA~1.ETT"}));
+  EXPECT_EQ(Sorted(Find("", "E*").files), Names({"K.ETT", "LONGNA~1.ETT"}));
+  // Every file, aliases included, for a search of every extension.
+  EXPECT_EQ(Find("", "*").files.size(), 5u);
+  EXPECT_EQ(Find("", "???").files.size(), 5u);
 }
 
 TEST_F(FileFinderTest, SubdirectoryListsDotDotFirst) {

@@ -14,10 +14,7 @@ namespace {
 // Help with no fallback directories: only the working directory's file.
 class HelpTest : public ScreenTest {
  protected:
-  HelpTest() : saved_dirs_(HelpFileDirectories()) {
-    HelpFileDirectories().clear();
-  }
-  ~HelpTest() override { HelpFileDirectories() = saved_dirs_; }
+  HelpTest() { s().machine.files().SetDataDirectories({}); }
 
   // A screen of varied characters and colours, shadow areas included.
   void FillScreen() {
@@ -31,8 +28,6 @@ class HelpTest : public ScreenTest {
     }
   }
   void Show(const std::string& context) { ShowHelp(s(), context, 7, 1, 14); }
-
-  std::vector<std::filesystem::path> saved_dirs_;
 };
 
 TEST_F(HelpTest, ThreeLinesOfDruck) {
@@ -102,7 +97,8 @@ TEST_F(HelpTest, FallbackDirectoryServesWhenTheWorkingDirectoryHasNone) {
   std::filesystem::create_directories(data);
   std::ofstream(data / "HILFED.ata", std::ios::binary)
       << "Haupt aus dem Datenordner\r\n";
-  HelpFileDirectories() = {work_dir_.parent_path() / "fehlt", data};
+  s().machine.files().SetDataDirectories(
+      {work_dir_.parent_path() / "fehlt", data});
   EXPECT_THROW(Show("Haupt"), ScriptExhausted);
   EXPECT_EQ(Text(4, 8, 19), "aus dem Datenordner");
   // The working directory's file, in whatever letter case, comes first.

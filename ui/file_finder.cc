@@ -1,15 +1,12 @@
 #include "ui/file_finder.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "os/cp437.h"
-#include "os/files/dos_names.h"
+#include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
-namespace fs = std::filesystem;
 namespace {
 
 // The extension part of a search pattern in the 3-character form DOS
@@ -29,33 +26,22 @@ std::string ExtensionMask(std::string_view pattern) {
   return mask;
 }
 
-bool ExtensionMatches(std::string_view dos_name, const std::string& mask) {
-  const auto dot = dos_name.find('.');
+// A file matches by its own extension: an alias that cut or changed the
+// extension ("notes.ettx" as NOTES~1.ETT) matches only a search for every
+// extension.
+bool ExtensionMatches(const DosDirEntry& entry, const std::string& mask) {
+  if (mask == "???") return true;
+  if (!entry.own_extension) return false;
+  const std::string_view name = entry.dos_name;
+  const auto dot = name.find('.');
   std::string ext = dot == std::string_view::npos
                         ? std::string{}
-                        : ToUpperAZ(dos_name.substr(dot + 1));
+                        : ToUpperAZ(name.substr(dot + 1));
   ext.resize(3, ' ');
   for (int i = 0; i < 3; ++i) {
     if (mask[i] != '?' && mask[i] != ext[i]) return false;
   }
   return true;
-}
-
-// The drive a DOS path lies on; C: when it names none.
-char DriveOf(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':') return ToUpperAZ(path[0]);
-  return 'C';
-}
-
-// A directory is a subdirectory unless it is the root its drive is mapped
-// to (with the default mapping the working directory is the root of C:).
-bool IsSubdirectory(const DosFiles& files, std::string_view path,
-                    const fs::path& dir) {
-  const std::optional<fs::path> root = files.Drives().Root(DriveOf(path));
-  if (!root) return true;
-  std::error_code ec;
-  const bool same = fs::equivalent(dir, *root, ec);
-  return ec ? true : !same;
 }
 
 void Store(std::vector<std::string>& list, int& count, std::string name) {
@@ -75,30 +61,35 @@ std::string TrimAtNul(std::string_view text) {
                                        : std::string(text.substr(0, end + 1));
 }
 
-void FindFiles(Session& s, std::string& path, std::string& extension,
-               std::vector<std::string>& files, int& file_count,
-               std::vector<std::string>& dirs, int& dir_count) {
+FoundFiles FindAllFiles(Session& s, std::string& path, std::string& extension) {
   if (extension.empty()) extension = "*";
   if (!path.empty() && path.back() != ':' && path.back() != '\\') {
     path += '\\';
   }
-  dir_count = 0;
-  file_count = 0;
-  const DosFiles& dos = s.machine.files();
-  const std::optional<fs::path> dir = dos.ResolveDirectory(path);
-  if (!dir) return;
-  const std::vector<DosDirEntry> entries = ListDosDirectory(*dir);
-
-  if (IsSubdirectory(dos, path, *dir)) Store(dirs, dir_count, "..");
-  for (const DosDirEntry& entry : entries) {
-    if (entry.is_directory) Store(dirs, dir_count, entry.dos_name);
+  FoundFiles found;
+  const std::optional<DosDirectory> dir = s.machine.files().ListDirectory(path);
+  if (!dir) return found;
+  if (!dir->is_root) found.dirs.push_back("..");
+  for (const DosDirEntry& entry : dir->entries) {
+    if (entry.is_directory) found.dirs.push_back(entry.dos_name);
   }
   const std::string mask = ExtensionMask(extension);
-  for (const DosDirEntry& entry : entries) {
-    if (!entry.is_directory && ExtensionMatches(entry.dos_name, mask)) {
-      Store(files, file_count, entry.dos_name);
-    }
+  for (const DosDirEntry& entry : dir->entries) {
+    if (!entry.is_directory && ExtensionMatches(entry, mask))
+      found.files.push_back(entry.dos_name);
   }
+  return found;
+}
+
+void FindFiles(Session& s, std::string& path, std::string& extension,
+               std::vector<std::string>& files, int& file_count,
+               std::vector<std::string>& dirs, int& dir_count) {
+  dir_count = 0;
+  file_count = 0;
+  FoundFiles found = FindAllFiles(s, path, extension);
+  for (std::string& name : found.dirs) Store(dirs, dir_count, std::move(name));
+  for (std::string& name : found.files)
+    Store(files, file_count, std::move(name));
 }
 
 }  // namespace ddz

@@ -25,6 +25,15 @@ void FindFiles(Session& s, std::string& path, std::string& extension,
                std::vector<std::string>& files, int& file_count,
                std::vector<std::string>& dirs, int& dir_count);
 
+// The subdirectories and files FindFiles lists, in its order and without
+// a limit (no index 0): for screens that take the whole directory in one
+// pass.
+struct FoundFiles {
+  std::vector<std::string> files;
+  std::vector<std::string> dirs;
+};
+FoundFiles FindAllFiles(Session& s, std::string& path, std::string& extension);
+
 // The part of text before its first byte 0, or without one the text
 // without trailing blanks.
 std::string TrimAtNul(std::string_view text);

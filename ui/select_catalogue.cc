@@ -35,36 +35,18 @@ std::string WithoutTrailingBlanks(std::string_view text) {
                                         : std::string(text.substr(0, last + 1));
 }
 
-// Every matching file of the working directory (entries from 1). The lists
-// start with room for 19 names and grow whenever the finder runs out of
-// room, so that a directory with many catalogues is listed whole.
+// Every matching file of the working directory (entries from 1), taken in
+// one pass over the directory however many there are.
 std::vector<std::string> CollectNames(Session& s, std::string_view extension) {
-  std::size_t room = 20;
-  std::size_t dir_room = 121;
-  for (;;) {
-    std::vector<std::string> names(room);
-    std::vector<std::string> dirs(dir_room);
-    int count = 0;
-    int dir_count = 0;
-    std::string path;
-    std::string ext(extension);
-    try {
-      FindFiles(s, path, ext, names, count, dirs, dir_count);
-    } catch (const RuntimeError& error) {
-      if (error.number() != err::kSubscriptOutOfRange) throw;
-      room *= 2;
-      dir_room *= 2;
-      continue;
-    }
-    names.resize(static_cast<std::size_t>(count) + 1);
-    for (std::size_t i = 1; i < names.size(); ++i) {
-      if (names[i].find('.') != std::string::npos &&
-          names[i].size() < kNameWidth) {
-        names[i].resize(kNameWidth, ' ');
-      }
-    }
-    return names;
+  std::string path;
+  std::string ext(extension);
+  std::vector<std::string> names = {std::string{}};
+  for (std::string& name : FindAllFiles(s, path, ext).files) {
+    if (name.find('.') != std::string::npos && name.size() < kNameWidth)
+      name.resize(kNameWidth, ' ');
+    names.push_back(std::move(name));
   }
+  return names;
 }
 
 void HideCursor(Session& s) {

@@ -1,11 +1,8 @@
 #include "os/files/dos_files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 
 #include "os/cp437.h"
 #include "os/runtime_error.h"
@@ -56,8 +53,13 @@ DosPath ParseDosPath(std::string_view name) {
   return path;
 }
 
+bool IsDirectory(HostFs& host, const fs::path& path) {
+  HostStat stat;
+  return host.Stat(path, stat) == 0 && stat.type == HostStat::Type::kDirectory;
+}
+
 fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
-                        const DriveMap& drives) {
+                        const DriveMap& drives, HostFs& host) {
   char drive = path.drive.value_or('C');
   if (!path.drive && !path.absolute) return work_dir;
   auto root = drives.Root(drive);
@@ -65,8 +67,7 @@ fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
     throw RuntimeError(err::kDiskNotReady, std::string(1, drive) + ":");
   // A drive whose directory is not there (no diskette mounted) is not ready,
   // rather than a file that is not found.
-  std::error_code ec;
-  if (!fs::is_directory(*root, ec)) {
+  if (!IsDirectory(host, *root)) {
     throw RuntimeError(err::kDiskNotReady,
                        std::string(1, drive) + ": " + root->string());
   }
@@ -79,18 +80,24 @@ fs::path DriveRoot(const DosPath& path, const DriveMap& drives) {
   return drives.Root(path.drive.value_or('C')).value_or(fs::path("/"));
 }
 
+bool SameEntry(HostFs& host, const fs::path& a, const fs::path& b) {
+  HostStat one;
+  HostStat two;
+  return host.Stat(a, one) == 0 && host.Stat(b, two) == 0 &&
+         one.device == two.device && one.inode == two.inode;
+}
+
 fs::path Descend(const fs::path& dir, const std::string& part,
-                 const fs::path& root) {
+                 const fs::path& root, HostFs& host) {
   if (part == ".") return dir;
   if (part == "..") {
     // As on DOS, there is nothing above a drive's root directory.
-    std::error_code ec;
-    if (fs::equivalent(dir, root, ec) || dir == root) {
+    if (dir == root || SameEntry(host, dir, root)) {
       throw RuntimeError(err::kPathNotFound, dir.string());
     }
     return dir.parent_path();
   }
-  if (auto found = FindDosEntry(dir, part)) return *found;
+  if (auto found = FindDosEntry(dir, part, host)) return *found;
   return dir / fs::path(Cp437ToUtf8(part));
 }
 
@@ -101,71 +108,83 @@ int OpenFlags(HostFile::Mode mode) {
     case HostFile::Mode::kReadWrite:
       return O_RDWR;
     case HostFile::Mode::kCreateReadWrite:
-      return O_RDWR | O_CREAT;
+      return O_RDWR;
     case HostFile::Mode::kAppend:
-      return O_WRONLY | O_CREAT | O_APPEND;
-    case HostFile::Mode::kTruncate:
-      return O_WRONLY | O_CREAT | O_TRUNC;
+      return O_WRONLY | O_APPEND;
+    case HostFile::Mode::kCreateNew:
+      return O_WRONLY | O_CREAT | O_EXCL;
   }
   return O_RDONLY;
 }
 
+bool CreatesWhenMissing(HostFile::Mode mode) {
+  return mode == HostFile::Mode::kCreateReadWrite ||
+         mode == HostFile::Mode::kAppend;
+}
+
+std::vector<fs::path> DefaultDataDirectories() {
+  return {
+#ifdef DDZ_INSTALLED_DATA_DIR
+      DDZ_INSTALLED_DATA_DIR,
+#endif
+#ifdef DDZ_SOURCE_DATA_DIR
+      DDZ_SOURCE_DATA_DIR,
+#endif
+  };
+}
+
 }  // namespace
 
-DosFiles::DosFiles(fs::path work_dir, DriveMap drives)
-    : work_dir_(std::move(work_dir)), drives_(std::move(drives)) {}
+DosFiles::DosFiles(fs::path work_dir, DriveMap drives, HostFs& host)
+    : work_dir_(std::move(work_dir)),
+      drives_(std::move(drives)),
+      host_(&host),
+      data_dirs_(DefaultDataDirectories()) {}
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
   DosPath path = ParseDosPath(dos_name);
   if (path.parts.empty())
     throw RuntimeError(err::kBadFileName, std::string(dos_name));
-  fs::path dir = StartDirectory(path, work_dir_, drives_);
+  fs::path dir = StartDirectory(path, work_dir_, drives_, *host_);
   const fs::path root = DriveRoot(path, drives_);
-  for (const std::string& part : path.parts) dir = Descend(dir, part, root);
+  for (const std::string& part : path.parts)
+    dir = Descend(dir, part, root, *host_);
   return dir;
 }
 
 std::optional<fs::path> DosFiles::ResolveDirectory(
     std::string_view dos_path) const {
-  DosPath path;
+  fs::path dir;
   try {
-    path = ParseDosPath(dos_path);
-  } catch (const RuntimeError&) {
-    return std::nullopt;
-  }
-  std::optional<fs::path> dir;
-  try {
-    dir = StartDirectory(path, work_dir_, drives_);
-  } catch (const RuntimeError&) {
-    return std::nullopt;
-  }
-  try {
+    const DosPath path = ParseDosPath(dos_path);
+    dir = StartDirectory(path, work_dir_, drives_, *host_);
     const fs::path root = DriveRoot(path, drives_);
-    for (const std::string& part : path.parts) dir = Descend(*dir, part, root);
+    for (const std::string& part : path.parts)
+      dir = Descend(dir, part, root, *host_);
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
-  std::error_code ec;
-  if (!fs::is_directory(*dir, ec)) return std::nullopt;
+  if (!IsDirectory(*host_, dir)) return std::nullopt;
   return dir;
 }
 
 bool DosFiles::Exists(std::string_view name) const {
-  std::error_code ec;
-  fs::path path = Resolve(name);
-  return fs::is_regular_file(path, ec);
+  HostStat stat;
+  return host_->Stat(Resolve(name), stat) == 0 &&
+         stat.type == HostStat::Type::kFile;
 }
 
 std::uintmax_t DosFiles::Length(std::string_view name) const {
-  std::error_code ec;
-  auto size = fs::file_size(Resolve(name), ec);
-  if (ec) ThrowErrno(ec.value(), std::string(name));
-  return size;
+  HostStat stat;
+  if (const int error = host_->Stat(Resolve(name), stat); error != 0)
+    ThrowErrno(error, std::string(name));
+  return stat.size;
 }
 
 void DosFiles::Delete(std::string_view name) {
-  fs::path path = Resolve(name);
-  if (::unlink(path.c_str()) != 0) ThrowErrno(errno, path.string());
+  const fs::path path = Resolve(name);
+  if (const int error = host_->Unlink(path); error != 0)
+    ThrowErrno(error, path.string());
 }
 
 void DosFiles::DeleteIfExists(std::string_view name) {
@@ -173,20 +192,19 @@ void DosFiles::DeleteIfExists(std::string_view name) {
 }
 
 void DosFiles::Rename(std::string_view from, std::string_view to) {
-  fs::path source = Resolve(from);
-  fs::path target = Resolve(to);
-  std::error_code ec;
-  if (!fs::exists(source, ec))
+  const fs::path source = Resolve(from);
+  const fs::path target = Resolve(to);
+  HostStat stat;
+  if (host_->LinkStat(source, stat) != 0)
     throw RuntimeError(err::kFileNotFound, source.string());
-  if (fs::exists(target, ec) && !fs::equivalent(source, target, ec)) {
+  if (host_->LinkStat(target, stat) == 0 && !SameEntry(*host_, source, target))
     throw RuntimeError(err::kFileAlreadyExists, target.string());
-  }
-  if (::rename(source.c_str(), target.c_str()) != 0)
-    ThrowErrno(errno, target.string());
+  if (const int error = host_->Rename(source, target); error != 0)
+    ThrowErrno(error, target.string());
 }
 
 std::string DosFiles::ReadAll(std::string_view name) const {
-  HostFile file(Resolve(name), HostFile::Mode::kRead);
+  HostFile file(Resolve(name), HostFile::Mode::kRead, *host_);
   return file.ReadAt(0, static_cast<std::size_t>(file.Size()));
 }
 
@@ -207,15 +225,86 @@ std::vector<std::string> DosFiles::ReadLines(std::string_view name) const {
 
 void DosFiles::WriteAll(std::string_view name, std::string_view bytes) {
   fs::path target = Resolve(name);
-  AtomicRewrite rewrite(target, target.string() + ".new");
+  fs::path temp = target;
+  temp += ".new";
+  AtomicRewrite rewrite = RewriteHostFile(std::move(target), temp);
   rewrite.Write(bytes);
   rewrite.Commit();
 }
 
 void DosFiles::Append(std::string_view name, std::string_view bytes) {
-  HostFile file(Resolve(name), HostFile::Mode::kAppend);
-  file.Write(bytes);
-  file.Close();
+  HostFile file(Resolve(name), HostFile::Mode::kAppend, *host_);
+  const std::uintmax_t old_size = file.Size();
+  try {
+    file.Write(bytes);
+    file.Sync();
+  } catch (const RuntimeError&) {
+    // A disk that filled up part-way leaves no half-written tail.
+    try {
+      file.Truncate(old_size);
+    } catch (const RuntimeError&) {
+    }
+    throw;
+  }
+  // Closed on leaving: once the bytes are on disk, a failing close loses
+  // nothing.
+}
+
+RecordFile DosFiles::OpenRecords(std::string_view name,
+                                 std::size_t record_length) const {
+  return RecordFile(Resolve(name), record_length, *host_);
+}
+
+RecordFile DosFiles::OpenRecordsForReading(std::string_view name,
+                                           std::size_t record_length) const {
+  return RecordFile(Resolve(name), record_length, *host_,
+                    HostFile::Mode::kRead);
+}
+
+AtomicRewrite DosFiles::Rewrite(std::string_view name,
+                                std::string_view temp_name) const {
+  return RewriteHostFile(Resolve(name), Resolve(temp_name));
+}
+
+AtomicRewrite DosFiles::RewriteHostFile(fs::path target,
+                                        const fs::path& temp) const {
+  // A symbolic link to a file stays a link: the file it names is replaced,
+  // by a temporary file beside it (a rename cannot cross file systems).
+  HostStat link;
+  HostStat file;
+  fs::path real;
+  if (host_->LinkStat(target, link) == 0 &&
+      link.type == HostStat::Type::kLink && host_->Stat(target, file) == 0 &&
+      file.type == HostStat::Type::kFile &&
+      host_->RealPath(target, real) == 0) {
+    fs::path beside = real.parent_path() / temp.filename();
+    return AtomicRewrite(std::move(real), std::move(beside), *host_);
+  }
+  return AtomicRewrite(std::move(target), temp, *host_);
+}
+
+std::optional<DosDirectory> DosFiles::ListDirectory(
+    std::string_view dos_path) const {
+  const std::optional<fs::path> dir = ResolveDirectory(dos_path);
+  if (!dir) return std::nullopt;
+  DosDirectory listing;
+  listing.entries = ListDosDirectory(*dir, *host_);
+  const char drive =
+      dos_path.size() >= 2 && dos_path[1] == ':' ? ToUpperAZ(dos_path[0]) : 'C';
+  const std::optional<fs::path> root = drives_.Root(drive);
+  listing.is_root = root && SameEntry(*host_, *dir, *root);
+  return listing;
+}
+
+std::vector<std::string> DosFiles::ReadDataFileLines(
+    std::string_view name) const {
+  if (Exists(name)) return ReadLines(name);
+  for (const fs::path& dir : data_dirs_) {
+    if (!IsDirectory(*host_, dir)) continue;
+    const DosFiles data_dir(dir, DriveMap{}, *host_);
+    if (data_dir.Exists(name)) return data_dir.ReadLines(name);
+  }
+  throw RuntimeError(err::kFileNotFound, std::string(name));
 }
 
 std::string JoinCrLf(const std::vector<std::string>& lines) {
@@ -227,42 +316,55 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-HostFile::HostFile(const fs::path& path, Mode mode) : path_(path) {
+HostFile::HostFile(const fs::path& path, Mode mode, HostFs& host)
+    : path_(path), host_(&host) {
   // Only plain files are opened: a directory, or a pipe or device that would
   // block the program on opening or reading, is refused. O_NONBLOCK keeps
   // the open itself from waiting on a pipe; it is cleared again for a file.
-  fd_ = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd_ < 0) {
-    const int error = errno;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-      throw RuntimeError(err::kPathFileAccessError, path.string());
+  const int flags = OpenFlags(mode) | O_NONBLOCK;
+  int error = host.Open(path, flags, fd_);
+  if (error == ENOENT && CreatesWhenMissing(mode)) {
+    // O_EXCL refuses a name that is a symbolic link, even a dangling one, so
+    // that a new file is never created wherever such a link points.
+    error = host.Open(path, flags | O_CREAT | O_EXCL, fd_);
+    if (error == EEXIST) {
+      HostStat stat;
+      if (host.LinkStat(path, stat) == 0 && stat.type == HostStat::Type::kLink)
+        throw RuntimeError(err::kPathFileAccessError, path.string());
+      error = host.Open(path, flags, fd_);  // created meanwhile by another
     }
+  }
+  if (error != 0) {
+    fd_ = -1;
+    HostStat stat;
+    if (host.Stat(path, stat) == 0 && stat.type != HostStat::Type::kFile)
+      throw RuntimeError(err::kPathFileAccessError, path.string());
     ThrowErrno(error, path.string());
   }
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd_);
+  HostStat stat;
+  if (host.FileStat(fd_, stat) != 0 || stat.type != HostStat::Type::kFile) {
+    host.Close(fd_);
     fd_ = -1;
     throw RuntimeError(err::kPathFileAccessError, path.string());
   }
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+  const int now = ::fcntl(fd_, F_GETFL);
+  if (now >= 0) ::fcntl(fd_, F_SETFL, now & ~O_NONBLOCK);
 }
 
 HostFile::~HostFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) host_->Close(fd_);
 }
 
 HostFile::HostFile(HostFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_) {
+    : path_(std::move(other.path_)), host_(other.host_), fd_(other.fd_) {
   other.fd_ = -1;
 }
 
 HostFile& HostFile::operator=(HostFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) host_->Close(fd_);
     path_ = std::move(other.path_);
+    host_ = other.host_;
     fd_ = other.fd_;
     other.fd_ = -1;
   }
@@ -270,23 +372,24 @@ HostFile& HostFile::operator=(HostFile&& other) noexcept {
 }
 
 std::uintmax_t HostFile::Size() const {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) ThrowErrno(errno, path_.string());
-  return static_cast<std::uintmax_t>(info.st_size);
+  HostStat stat;
+  if (const int error = host_->FileStat(fd_, stat); error != 0)
+    ThrowErrno(error, path_.string());
+  return stat.size;
 }
 
 std::string HostFile::ReadAt(std::uintmax_t offset, std::size_t length) const {
   std::string out(length, '\0');
   std::size_t done = 0;
   while (done < length) {
-    ssize_t got = ::pread(fd_, out.data() + done, length - done,
-                          static_cast<off_t>(offset + done));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, path_.string());
+    std::size_t got = 0;
+    if (const int error = host_->ReadAt(fd_, out.data() + done, length - done,
+                                        offset + done, got);
+        error != 0) {
+      ThrowErrno(error, path_.string());
     }
     if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    done += got;
   }
   out.resize(done);
   return out;
@@ -295,41 +398,50 @@ std::string HostFile::ReadAt(std::uintmax_t offset, std::size_t length) const {
 void HostFile::WriteAt(std::uintmax_t offset, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                           static_cast<off_t>(offset + done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, path_.string());
+    std::size_t put = 0;
+    if (const int error = host_->WriteAt(
+            fd_, bytes.data() + done, bytes.size() - done, offset + done, put);
+        error != 0) {
+      ThrowErrno(error, path_.string());
     }
-    done += static_cast<std::size_t>(put);
+    done += put;
   }
 }
 
 void HostFile::Write(std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, path_.string());
+    std::size_t put = 0;
+    if (const int error =
+            host_->Write(fd_, bytes.data() + done, bytes.size() - done, put);
+        error != 0) {
+      ThrowErrno(error, path_.string());
     }
-    done += static_cast<std::size_t>(put);
+    done += put;
   }
 }
 
+void HostFile::Truncate(std::uintmax_t length) {
+  if (const int error = host_->Truncate(fd_, length); error != 0)
+    ThrowErrno(error, path_.string());
+}
+
 void HostFile::Sync() {
-  if (::fsync(fd_) != 0 && errno != EINVAL) ThrowErrno(errno, path_.string());
+  if (const int error = host_->Sync(fd_); error != 0)
+    ThrowErrno(error, path_.string());
 }
 
 void HostFile::Close() {
   if (fd_ < 0) return;
-  int fd = fd_;
+  const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, path_.string());
+  if (const int error = host_->Close(fd); error != 0)
+    ThrowErrno(error, path_.string());
 }
 
-RecordFile::RecordFile(const fs::path& path, std::size_t record_length)
-    : file_(path, HostFile::Mode::kCreateReadWrite), length_(record_length) {}
+RecordFile::RecordFile(const fs::path& path, std::size_t record_length,
+                       HostFs& host, HostFile::Mode mode)
+    : file_(path, mode, host), length_(record_length) {}
 
 std::uintmax_t RecordFile::WholeRecords() const {
   return file_.Size() / length_;
@@ -353,29 +465,46 @@ void RecordFile::Write(std::uintmax_t n, std::string_view record) {
   CheckRecordNumber(n, file_.path());
   std::string bytes(record.substr(0, length_));
   bytes.resize(length_, '\0');
-  file_.WriteAt((n - 1) * length_, bytes);
+  const std::uintmax_t offset = (n - 1) * length_;
+  const std::uintmax_t old_size = file_.Size();
+  // What the write covers of the old file, to put back after a failure.
+  const std::string old_bytes =
+      offset < old_size ? file_.ReadAt(offset, length_) : std::string{};
+  try {
+    file_.WriteAt(offset, bytes);
+    file_.Sync();
+  } catch (const RuntimeError&) {
+    // Put back what may be half written: the overwritten bytes, and the old
+    // length in place of whatever the write added (a full disk must not
+    // leave part of a record that the next one would land behind).
+    try {
+      if (!old_bytes.empty()) file_.WriteAt(offset, old_bytes);
+      file_.Truncate(old_size);
+      file_.Sync();
+    } catch (const RuntimeError&) {
+    }
+    throw;
+  }
 }
 
-AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp)
-    : target_(std::move(target)), temp_(std::move(temp)) {
-  // A stale temporary file is removed rather than truncated, so that a link
-  // left under its name never lets the rewrite write through to another file.
-  // (unlink, not remove: a directory of that name is left alone, and the
-  // open below then fails.)
-  ::unlink(temp_.c_str());
-  file_.emplace(temp_, HostFile::Mode::kTruncate);
+AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp, HostFs& host)
+    : target_(std::move(target)), temp_(std::move(temp)), host_(&host) {
+  // A stale temporary file is removed rather than truncated, and the new one
+  // is created exclusively, so that a link left under its name never lets
+  // the rewrite write through to another file. (unlink, not remove: a
+  // directory of that name is left alone, and the open below then fails.)
+  host.Unlink(temp_);
+  file_.emplace(temp_, HostFile::Mode::kCreateNew, host);
   // The new version keeps the permissions of the file it replaces.
-  struct stat info {};
-  if (::stat(target_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-    ::fchmod(file_->fd(), info.st_mode & 07777);
-  }
+  HostStat stat;
+  if (host.Stat(target_, stat) == 0 && stat.type == HostStat::Type::kFile)
+    host.SetMode(file_->fd(), stat.mode);
 }
 
 AtomicRewrite::~AtomicRewrite() {
   if (!committed_) {
     file_.reset();
-    std::error_code ec;
-    fs::remove(temp_, ec);
+    host_->Unlink(temp_);
   }
 }
 
@@ -384,27 +513,12 @@ void AtomicRewrite::Write(std::string_view bytes) { file_->Write(bytes); }
 void AtomicRewrite::Commit() {
   file_->Sync();
   file_->Close();
-  if (::rename(temp_.c_str(), target_.c_str()) != 0)
-    ThrowErrno(errno, target_.string());
+  if (const int error = host_->Rename(temp_, target_); error != 0)
+    ThrowErrno(error, target_.string());
   committed_ = true;
-  // Make the rename itself durable.
-  int dir = ::open(
-      target_.parent_path().empty() ? "." : target_.parent_path().c_str(),
-      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-}
-
-RecordFile DosFiles::OpenRecords(std::string_view name,
-                                 std::size_t record_length) const {
-  return RecordFile(Resolve(name), record_length);
-}
-
-AtomicRewrite DosFiles::Rewrite(std::string_view name,
-                                std::string_view temp_name) const {
-  return AtomicRewrite(Resolve(name), Resolve(temp_name));
+  // Make the rename itself durable; the new version is in place already, so
+  // a directory that cannot be synced is no failure of the rewrite.
+  host_->SyncDirectory(target_.parent_path());
 }
 
 }  // namespace ddz

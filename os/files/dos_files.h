@@ -14,18 +14,30 @@
 #include <vector>
 
 #include "os/files/dos_names.h"
+#include "os/files/host_fs.h"
 
 namespace ddz {
 
 class AtomicRewrite;
 class RecordFile;
 
+// A listed DOS directory.
+struct DosDirectory {
+  std::vector<DosDirEntry> entries;
+  bool is_root = false;  // the root directory its drive is mapped to
+};
+
 class DosFiles {
  public:
-  DosFiles(std::filesystem::path work_dir, DriveMap drives);
+  // Every file operation goes through host (the POSIX file system unless a
+  // test puts another in front of it).
+  DosFiles(std::filesystem::path work_dir, DriveMap drives,
+           HostFs& host = PosixHostFs());
 
   const std::filesystem::path& WorkDir() const { return work_dir_; }
   const DriveMap& Drives() const { return drives_; }
+  HostFs& Host() const { return *host_; }
+  void UseHost(HostFs& host) { host_ = &host; }
 
   // The host path of a DOS file name (CP437): plain names lie in the working
   // directory; "A:NAME", "A:\DIR\NAME" and "C:\..." go through the drive
@@ -51,20 +63,47 @@ class DosFiles {
   std::vector<std::string> ReadLines(std::string_view name) const;
   // Writes the whole file through a temporary file renamed over it.
   void WriteAll(std::string_view name, std::string_view bytes);
+  // Adds the bytes at the end, flushed to disk; a failure leaves the file
+  // as it was.
   void Append(std::string_view name, std::string_view bytes);
 
   // The record file of a DOS name, opened for reading and writing (created
   // empty when it does not exist).
   RecordFile OpenRecords(std::string_view name,
                          std::size_t record_length) const;
+  // The same for reading only (53 when it does not exist), for the screens
+  // that only show or print records: a read-only file or directory serves.
+  RecordFile OpenRecordsForReading(std::string_view name,
+                                   std::size_t record_length) const;
   // A new version of the file name, written into the temporary file
-  // temp_name and put in its place by Commit.
+  // temp_name and put in its place by Commit. A name that is a symbolic
+  // link to a file has that file replaced, in its own directory, and the
+  // link stays.
   AtomicRewrite Rewrite(std::string_view name,
                         std::string_view temp_name) const;
 
+  // The entries of a DOS directory path as ResolveDirectory takes it, in
+  // the order of the file system; nothing when it does not exist.
+  std::optional<DosDirectory> ListDirectory(std::string_view dos_path) const;
+
+  // The lines of one of the program's own read-only data files (the help
+  // texts): the working directory's copy, else the first of the data
+  // directories that holds one; 53 when none does.
+  std::vector<std::string> ReadDataFileLines(std::string_view name) const;
+  // The data directories, in order: the installed data directory, then the
+  // source tree's copy (for a program run from its build directory).
+  void SetDataDirectories(std::vector<std::filesystem::path> dirs) {
+    data_dirs_ = std::move(dirs);
+  }
+
  private:
+  AtomicRewrite RewriteHostFile(std::filesystem::path target,
+                                const std::filesystem::path& temp) const;
+
   std::filesystem::path work_dir_;
   DriveMap drives_;
+  HostFs* host_;
+  std::vector<std::filesystem::path> data_dirs_;
 };
 
 // CP437 lines ended by CR LF.
@@ -73,8 +112,17 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 // An open file on the host, closed when it goes out of scope.
 class HostFile {
  public:
-  enum class Mode { kRead, kReadWrite, kCreateReadWrite, kAppend, kTruncate };
-  HostFile(const std::filesystem::path& path, Mode mode);
+  enum class Mode {
+    kRead,
+    kReadWrite,
+    kCreateReadWrite,  // created when missing
+    kAppend,           // created when missing
+    kCreateNew,        // a new file; refused when the name exists
+  };
+  // Only plain files are opened; a pipe, device or directory is error 75.
+  // A file is never created through a dangling symbolic link (error 75).
+  HostFile(const std::filesystem::path& path, Mode mode,
+           HostFs& host = PosixHostFs());
   ~HostFile();
   HostFile(HostFile&& other) noexcept;
   HostFile& operator=(HostFile&& other) noexcept;
@@ -86,13 +134,16 @@ class HostFile {
   std::string ReadAt(std::uintmax_t offset, std::size_t length) const;
   void WriteAt(std::uintmax_t offset, std::string_view bytes);
   void Write(std::string_view bytes);  // at the end (append) or the position
+  void Truncate(std::uintmax_t length);
   void Sync();
   void Close();
   int fd() const { return fd_; }
   const std::filesystem::path& path() const { return path_; }
+  HostFs& host() const { return *host_; }
 
  private:
   std::filesystem::path path_;
+  HostFs* host_;
   int fd_ = -1;
 };
 
@@ -100,7 +151,9 @@ class HostFile {
 // (n - 1) x length; writing behind the end extends the file.
 class RecordFile {
  public:
-  RecordFile(const std::filesystem::path& path, std::size_t record_length);
+  RecordFile(const std::filesystem::path& path, std::size_t record_length,
+             HostFs& host = PosixHostFs(),
+             HostFile::Mode mode = HostFile::Mode::kCreateReadWrite);
   std::size_t RecordLength() const { return length_; }
   std::uintmax_t Size() const { return file_.Size(); }
   // Whole records in the file.
@@ -110,6 +163,9 @@ class RecordFile {
   std::string Read(std::uintmax_t n) const { return ReadRun(n, 1); }
   // Records n to n + count - 1 in one read, filled up the same way.
   std::string ReadRun(std::uintmax_t n, std::size_t count) const;
+  // Writes record n and flushes it to disk. A failure (a full disk) puts
+  // back the bytes it overwrote and the old length, so that the file is
+  // exactly as before.
   void Write(std::uintmax_t n, std::string_view record);
   void Close() { file_.Close(); }
   HostFile& file() { return file_; }
@@ -125,7 +181,8 @@ class RecordFile {
 // rename; without Commit it is removed again.
 class AtomicRewrite {
  public:
-  AtomicRewrite(std::filesystem::path target, std::filesystem::path temp);
+  AtomicRewrite(std::filesystem::path target, std::filesystem::path temp,
+                HostFs& host = PosixHostFs());
   ~AtomicRewrite();
   AtomicRewrite(const AtomicRewrite&) = delete;
   AtomicRewrite& operator=(const AtomicRewrite&) = delete;
@@ -137,6 +194,7 @@ class AtomicRewrite {
  private:
   std::filesystem::path target_;
   std::filesystem::path temp_;
+  HostFs* host_;
   std::optional<HostFile> file_;
   bool committed_ = false;
 };

@@ -1,11 +1,9 @@
 #include "os/files/dos_names.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <set>
-#include <system_error>
 #include <tuple>
 
 #include "os/cp437.h"
@@ -84,24 +82,54 @@ std::string AliasChars(std::string_view utf8) {
   return out;
 }
 
-// The short alias of a host name that has no plain DOS name: up to six
-// characters of the name, "~" and the lowest number that makes it unique
-// (fewer characters for numbers of two digits and more), and up to three
-// characters of the last extension.
-std::string MakeAlias(const std::string& host, std::set<std::string>& taken) {
+// The parts of a host name's short alias: up to six characters of the name
+// and up to three of the last extension.
+struct AliasParts {
+  std::string base;
+  std::string ext;
+  bool own_extension;  // ext is the host name's whole extension
+};
+
+AliasParts SplitForAlias(const std::string& host) {
   const auto dot = host.rfind('.');
-  std::string base = AliasChars(host.substr(0, dot));
-  const std::string ext = dot == std::string::npos
-                              ? std::string{}
-                              : AliasChars(host.substr(dot + 1)).substr(0, 3);
-  if (base.empty()) base = "_";
-  for (int n = 1;; ++n) {
-    const std::string tail = "~" + std::to_string(n);
-    std::string alias = base.substr(0, 8 - tail.size()) + tail;
-    if (!ext.empty()) alias += "." + ext;
-    if (taken.insert(alias).second) return alias;
-  }
+  AliasParts parts;
+  parts.base = AliasChars(host.substr(0, dot)).substr(0, 6);
+  if (parts.base.empty()) parts.base = "_";
+  const std::string host_ext =
+      dot == std::string::npos ? std::string{} : host.substr(dot + 1);
+  const std::string ext = AliasChars(host_ext);
+  parts.ext = ext.substr(0, 3);
+  parts.own_extension = ext.size() <= 3 &&
+                        Cp437ToUtf8(Utf8ToCp437(host_ext)) == host_ext &&
+                        ext == DosUpper(Utf8ToCp437(host_ext));
+  return parts;
 }
+
+// Makes short aliases unique within one directory: "~" and the lowest
+// number that no other name has (fewer characters of the name for numbers
+// of two digits and more). The next number to try is kept for each name
+// part and extension, so that k names of one prefix cost k tries, not k².
+class AliasMaker {
+ public:
+  explicit AliasMaker(std::set<std::string>& taken) : taken_(taken) {}
+
+  std::string Make(const AliasParts& parts) {
+    int& next = next_[parts.base + "." + parts.ext];
+    for (int n = next + 1;; ++n) {
+      const std::string tail = "~" + std::to_string(n);
+      std::string alias = parts.base.substr(0, 8 - tail.size()) + tail;
+      if (!parts.ext.empty()) alias += "." + parts.ext;
+      if (taken_.insert(alias).second) {
+        next = n;
+        return alias;
+      }
+    }
+  }
+
+ private:
+  std::set<std::string>& taken_;
+  std::map<std::string, int> next_;  // last number given per prefix
+};
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && ToUpperAZ(a) == ToUpperAZ(b);
@@ -147,28 +175,27 @@ bool IsValidDosName(std::string_view name) {
   return true;
 }
 
-std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir) {
+std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir, HostFs& host) {
+  return ReadDosDirectory(dir, host).value_or(std::vector<DosDirEntry>{});
+}
+
+std::optional<std::vector<DosDirEntry>> ReadDosDirectory(const fs::path& dir,
+                                                         HostFs& host) {
   std::vector<DosDirEntry> entries;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return entries;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    const std::string host = it->path().filename().string();
-    if (host.empty() || host[0] == '.') continue;
-    DosDirEntry entry;
-    entry.host_path = it->path();
-    std::error_code stat_ec;
-    entry.is_directory = it->is_directory(stat_ec);
+  std::vector<HostDirItem> items;
+  if (host.List(dir, items) != 0) return std::nullopt;
+  for (HostDirItem& item : items) {
+    if (item.name.empty() || item.name[0] == '.') continue;
     // DOS knows only files and directories: pipes, sockets, devices and
     // dangling links are left out (reading a pipe would block the program).
-    if (!entry.is_directory && !it->is_regular_file(stat_ec)) continue;
-    if (!entry.is_directory) {
-      entry.size = it->file_size(stat_ec);
-      if (stat_ec) entry.size = 0;
-    }
-    struct stat info {};
-    if (::stat(it->path().c_str(), &info) == 0) entry.modified = info.st_mtime;
+    const HostStat::Type type = item.stat.type;
+    if (type != HostStat::Type::kFile && type != HostStat::Type::kDirectory)
+      continue;
+    DosDirEntry entry;
+    entry.host_name = std::move(item.name);
+    entry.is_directory = type == HostStat::Type::kDirectory;
+    if (!entry.is_directory) entry.size = item.stat.size;
+    entry.modified = item.stat.modified;
     entries.push_back(std::move(entry));
   }
 
@@ -179,20 +206,21 @@ std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir) {
   // that very name exists), then the aliases, each group by host name.
   struct Candidate {
     int group;
-    std::string host;
+    const std::string* host;
     std::string plain;
     std::size_t index;
   };
   std::vector<Candidate> candidates;
+  candidates.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::string host = entries[i].host_path.filename().string();
+    const std::string& host = entries[i].host_name;
     std::string plain = PlainDosName(host);
     const int group = plain.empty() ? 2 : (Cp437ToUtf8(plain) == host ? 0 : 1);
-    candidates.push_back({group, std::move(host), std::move(plain), i});
+    candidates.push_back({group, &host, std::move(plain), i});
   }
   std::sort(candidates.begin(), candidates.end(),
             [](const Candidate& a, const Candidate& b) {
-              return std::tie(a.group, a.host) < std::tie(b.group, b.host);
+              return std::tie(a.group, *a.host) < std::tie(b.group, *b.host);
             });
   std::set<std::string> taken;
   for (const Candidate& candidate : candidates) {
@@ -200,26 +228,54 @@ std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir) {
       entries[candidate.index].dos_name = candidate.plain;
     }
   }
+  AliasMaker aliases(taken);
   for (const Candidate& candidate : candidates) {
     DosDirEntry& entry = entries[candidate.index];
-    if (entry.dos_name.empty())
-      entry.dos_name = MakeAlias(candidate.host, taken);
+    if (!entry.dos_name.empty()) continue;
+    const AliasParts parts = SplitForAlias(*candidate.host);
+    entry.dos_name = aliases.Make(parts);
+    entry.own_extension = parts.own_extension;
   }
   return entries;
 }
 
-std::optional<fs::path> FindDosEntry(const fs::path& dir,
-                                     std::string_view name) {
+namespace {
+
+// The host entry spelt exactly so, when it is a file or a directory DOS
+// would list.
+std::optional<fs::path> DirectEntry(const fs::path& dir,
+                                    const std::string& host_name,
+                                    HostFs& host) {
+  if (host_name.empty() || host_name[0] == '.') return std::nullopt;
+  const fs::path path = dir / fs::path(host_name);
+  HostStat stat;
+  if (host.Stat(path, stat) != 0) return std::nullopt;
+  if (stat.type != HostStat::Type::kFile &&
+      stat.type != HostStat::Type::kDirectory)
+    return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
+                                     HostFs& host) {
+  // A host name that is the DOS name itself owns that DOS name: no other
+  // entry can have it, so no listing is needed.
+  const std::string upper = ToUpperAZ(name);
+  if (PlainDosName(Cp437ToUtf8(upper)) == upper) {
+    if (auto found = DirectEntry(dir, Cp437ToUtf8(upper), host)) return found;
+  }
   std::optional<fs::path> by_host;
-  for (const DosDirEntry& entry : ListDosDirectory(dir)) {
-    if (EqualsIgnoringCase(entry.dos_name, name)) return entry.host_path;
+  for (const DosDirEntry& entry : ListDosDirectory(dir, host)) {
+    if (EqualsIgnoringCase(entry.dos_name, name)) return dir / entry.host_name;
     if (by_host) continue;
     // Only a host name CP437 can spell whole counts: "a€b.txt" without its
     // "€" must not stand for a file "AB.TXT".
-    const std::string host = entry.host_path.filename().string();
-    const std::string cp437 = Utf8ToCp437(host);
-    if (Cp437ToUtf8(cp437) == host && EqualsIgnoringCase(cp437, name)) {
-      by_host = entry.host_path;
+    const std::string cp437 = Utf8ToCp437(entry.host_name);
+    if (Cp437ToUtf8(cp437) == entry.host_name &&
+        EqualsIgnoringCase(cp437, name)) {
+      by_host = dir / entry.host_name;
     }
   }
   return by_host;

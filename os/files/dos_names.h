@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/files/host_fs.h"
+
 namespace ddz {
 
 // Drives A to Z; a drive without a root directory is not mapped.
@@ -30,9 +32,12 @@ class DriveMap {
 
 // One entry of a host directory as DOS shows it.
 struct DosDirEntry {
-  std::string dos_name;  // 8.3 name in capitals, "NAME.EXT" or "NAME"
-  std::filesystem::path host_path;
+  std::string dos_name;   // 8.3 name in capitals, "NAME.EXT" or "NAME"
+  std::string host_name;  // the name in the host directory (UTF-8)
   bool is_directory = false;
+  // The DOS name's extension is the host name's own one, in capitals: false
+  // for an alias that cut or changed it ("notes.ettx" as NOTES~1.ETT).
+  bool own_extension = true;
   std::uintmax_t size = 0;
   std::time_t modified = 0;
 };
@@ -53,13 +58,20 @@ bool IsValidDosName(std::string_view name);
 // characters of the last extension ("Meine Liste.text" is MEINEL~1.TEX).
 // Characters DOS does not allow become "_". The names do not depend on the
 // order of the file system. A missing or unreadable directory gives an
-// empty list.
-std::vector<DosDirEntry> ListDosDirectory(const std::filesystem::path& dir);
+// empty list. The cost grows linearly with the number of entries.
+std::vector<DosDirEntry> ListDosDirectory(const std::filesystem::path& dir,
+                                          HostFs& host = PosixHostFs());
+// The same, or nothing when the directory cannot be listed.
+std::optional<std::vector<DosDirEntry>> ReadDosDirectory(
+    const std::filesystem::path& dir, HostFs& host);
 
 // The host entry of dir whose DOS name or host name equals name without
-// regard to case; nothing when there is none.
+// regard to case; nothing when there is none. A host entry spelt like name
+// in capitals is taken without listing the directory; other spellings and
+// aliases need the listing.
 std::optional<std::filesystem::path> FindDosEntry(
-    const std::filesystem::path& dir, std::string_view name);
+    const std::filesystem::path& dir, std::string_view name,
+    HostFs& host = PosixHostFs());
 
 }  // namespace ddz
 

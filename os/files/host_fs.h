@@ -1,0 +1,80 @@
+// The host file system as the DOS file services see it: a handful of calls
+// (open, read, write, sync, truncate, close, stat, rename, unlink, list)
+// that every file operation of the program goes through, in the manner of
+// SQLite's VFS. The real one is POSIX; tests put one in front of it that
+// fails a chosen call or simulates a crash.
+//
+// Each call returns 0 or the errno value of its failure; results come back
+// through the out arguments.
+#ifndef DDZ_OS_FILES_HOST_FS_H_
+#define DDZ_OS_FILES_HOST_FS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ddz {
+
+struct HostStat {
+  enum class Type { kFile, kDirectory, kLink, kOther };
+  Type type = Type::kOther;
+  std::uintmax_t size = 0;
+  std::time_t modified = 0;
+  unsigned mode = 0;  // permission bits
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+};
+
+// One entry of a directory listing, links followed (a dangling link is
+// kLink, a pipe or socket kOther).
+struct HostDirItem {
+  std::string name;
+  HostStat stat;
+};
+
+class HostFs {
+ public:
+  virtual ~HostFs() = default;
+
+  // flags are open(2)'s O_ flags; fd receives the descriptor.
+  virtual int Open(const std::filesystem::path& path, int flags, int& fd) = 0;
+  // Reads or writes up to length bytes; done receives how many.
+  virtual int ReadAt(int fd, char* out, std::size_t length,
+                     std::uintmax_t offset, std::size_t& done) = 0;
+  virtual int WriteAt(int fd, const char* bytes, std::size_t length,
+                      std::uintmax_t offset, std::size_t& done) = 0;
+  // At the file position (or the end for a file opened to append).
+  virtual int Write(int fd, const char* bytes, std::size_t length,
+                    std::size_t& done) = 0;
+  virtual int Sync(int fd) = 0;
+  virtual int Truncate(int fd, std::uintmax_t length) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int FileStat(int fd, HostStat& stat) = 0;
+  virtual int SetMode(int fd, unsigned mode) = 0;
+
+  // Stat follows links; LinkStat reports a link itself as kLink.
+  virtual int Stat(const std::filesystem::path& path, HostStat& stat) = 0;
+  virtual int LinkStat(const std::filesystem::path& path, HostStat& stat) = 0;
+  // The path with every link resolved.
+  virtual int RealPath(const std::filesystem::path& path,
+                       std::filesystem::path& real) = 0;
+  virtual int Rename(const std::filesystem::path& from,
+                     const std::filesystem::path& to) = 0;
+  virtual int Unlink(const std::filesystem::path& path) = 0;
+  // Makes the entries of a directory (a rename into it) durable.
+  virtual int SyncDirectory(const std::filesystem::path& dir) = 0;
+  // The entries of a directory without "." and "..", in the order the file
+  // system gives them.
+  virtual int List(const std::filesystem::path& dir,
+                   std::vector<HostDirItem>& items) = 0;
+};
+
+// The POSIX file system of the machine the program runs on.
+HostFs& PosixHostFs();
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_FILES_HOST_FS_H_

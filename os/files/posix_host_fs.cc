@@ -1,0 +1,168 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "os/files/host_fs.h"
+
+namespace ddz {
+namespace fs = std::filesystem;
+namespace {
+
+HostStat FromStat(const struct stat& info) {
+  HostStat out;
+  if (S_ISREG(info.st_mode)) {
+    out.type = HostStat::Type::kFile;
+  } else if (S_ISDIR(info.st_mode)) {
+    out.type = HostStat::Type::kDirectory;
+  } else if (S_ISLNK(info.st_mode)) {
+    out.type = HostStat::Type::kLink;
+  }
+  out.size = static_cast<std::uintmax_t>(info.st_size);
+  out.modified = info.st_mtime;
+  out.mode = static_cast<unsigned>(info.st_mode & 07777);
+  out.device = static_cast<std::uint64_t>(info.st_dev);
+  out.inode = static_cast<std::uint64_t>(info.st_ino);
+  return out;
+}
+
+// Runs a call that returns -1 with errno on failure, again after EINTR.
+template <typename Call>
+int Retry(Call call) {
+  for (;;) {
+    if (call() >= 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+// A read or write: done receives the bytes moved.
+template <typename Call>
+int Transfer(std::size_t& done, Call call) {
+  ssize_t moved = -1;
+  const int error = Retry([&] { return moved = call(); });
+  done = error == 0 ? static_cast<std::size_t>(moved) : 0;
+  return error;
+}
+
+class Posix : public HostFs {
+ public:
+  int Open(const fs::path& path, int flags, int& fd) override {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    return fd < 0 ? errno : 0;
+  }
+  int ReadAt(int fd, char* out, std::size_t length, std::uintmax_t offset,
+             std::size_t& done) override {
+    return Transfer(done, [&] {
+      return ::pread(fd, out, length, static_cast<off_t>(offset));
+    });
+  }
+  int WriteAt(int fd, const char* bytes, std::size_t length,
+              std::uintmax_t offset, std::size_t& done) override {
+    return Transfer(done, [&] {
+      return ::pwrite(fd, bytes, length, static_cast<off_t>(offset));
+    });
+  }
+  int Write(int fd, const char* bytes, std::size_t length,
+            std::size_t& done) override {
+    return Transfer(done, [&] { return ::write(fd, bytes, length); });
+  }
+  int Sync(int fd) override {
+    // A file system that cannot sync (EINVAL) has nothing to flush.
+    const int error = Retry([&] { return ::fsync(fd); });
+    return error == EINVAL ? 0 : error;
+  }
+  int Truncate(int fd, std::uintmax_t length) override {
+    return Retry([&] { return ::ftruncate(fd, static_cast<off_t>(length)); });
+  }
+  int Close(int fd) override {
+    // The descriptor is gone even when close reports EINTR.
+    if (::close(fd) == 0 || errno == EINTR) return 0;
+    return errno;
+  }
+  int FileStat(int fd, HostStat& stat) override {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return errno;
+    stat = FromStat(info);
+    return 0;
+  }
+  int SetMode(int fd, unsigned mode) override {
+    return Retry([&] { return ::fchmod(fd, static_cast<mode_t>(mode)); });
+  }
+  int Stat(const fs::path& path, HostStat& stat) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno;
+    stat = FromStat(info);
+    return 0;
+  }
+  int LinkStat(const fs::path& path, HostStat& stat) override {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno;
+    stat = FromStat(info);
+    return 0;
+  }
+  int RealPath(const fs::path& path, fs::path& real) override {
+    std::unique_ptr<char, decltype(&std::free)> resolved(
+        ::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved) return errno;
+    real = resolved.get();
+    return 0;
+  }
+  int Rename(const fs::path& from, const fs::path& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  }
+  int Unlink(const fs::path& path) override {
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+  }
+  int SyncDirectory(const fs::path& dir) override {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int error = Retry([&] { return ::fsync(fd); });
+    ::close(fd);
+    return error == EINVAL ? 0 : error;
+  }
+  int List(const fs::path& dir, std::vector<HostDirItem>& items) override {
+    items.clear();
+    const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_fd < 0) return errno;
+    DIR* stream = ::fdopendir(dir_fd);
+    if (stream == nullptr) {
+      const int error = errno;
+      ::close(dir_fd);
+      return error;
+    }
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(stream);
+      if (entry == nullptr) break;
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      HostDirItem item{name, {}};
+      struct stat info {};
+      if (::fstatat(dir_fd, entry->d_name, &info, 0) == 0) {
+        item.stat = FromStat(info);
+      } else if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) ==
+                 0) {
+        item.stat = FromStat(info);  // a dangling link
+      }
+      items.push_back(std::move(item));
+    }
+    const int error = errno;
+    ::closedir(stream);
+    return error;
+  }
+};
+
+}  // namespace
+
+HostFs& PosixHostFs() {
+  static Posix posix;
+  return posix;
+}
+
+}  // namespace ddz
