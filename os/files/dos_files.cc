@@ -342,9 +342,11 @@ HostFile::HostFile(const fs::path& path, Mode mode, HostFs& host)
     ThrowErrno(error, path.string());
   }
   HostStat stat;
-  if (host.FileStat(fd_, stat) != 0 || stat.type != HostStat::Type::kFile) {
+  const int stat_error = host.FileStat(fd_, stat);
+  if (stat_error != 0 || stat.type != HostStat::Type::kFile) {
     host.Close(fd_);
     fd_ = -1;
+    if (stat_error != 0) ThrowErrno(stat_error, path.string());
     throw RuntimeError(err::kPathFileAccessError, path.string());
   }
   const int now = ::fcntl(fd_, F_GETFL);
@@ -494,7 +496,14 @@ AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp, HostFs& host)
   // the rewrite write through to another file. (unlink, not remove: a
   // directory of that name is left alone, and the open below then fails.)
   host.Unlink(temp_);
-  file_.emplace(temp_, HostFile::Mode::kCreateNew, host);
+  try {
+    file_.emplace(temp_, HostFile::Mode::kCreateNew, host);
+  } catch (const RuntimeError& error) {
+    // Created but not usable: the destructor does not run for a
+    // constructor that fails, so the file is removed here.
+    if (error.number() != err::kFileAlreadyExists) host.Unlink(temp_);
+    throw;
+  }
   // The new version keeps the permissions of the file it replaces.
   HostStat stat;
   if (host.Stat(target_, stat) == 0 && stat.type == HostStat::Type::kFile)

@@ -1,12 +1,14 @@
 #include "os/files/dos_names.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include "os/cp437.h"
+#include "os/runtime_error.h"
 
 namespace ddz {
 namespace fs = std::filesystem;
@@ -175,15 +177,13 @@ bool IsValidDosName(std::string_view name) {
   return true;
 }
 
-std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir, HostFs& host) {
-  return ReadDosDirectory(dir, host).value_or(std::vector<DosDirEntry>{});
-}
+namespace {
 
-std::optional<std::vector<DosDirEntry>> ReadDosDirectory(const fs::path& dir,
-                                                         HostFs& host) {
-  std::vector<DosDirEntry> entries;
+// Fills entries; gives 0 or the errno of a listing that failed.
+int ListInto(const fs::path& dir, HostFs& host,
+             std::vector<DosDirEntry>& entries) {
   std::vector<HostDirItem> items;
-  if (host.List(dir, items) != 0) return std::nullopt;
+  if (const int error = host.List(dir, items)) return error;
   for (HostDirItem& item : items) {
     if (item.name.empty() || item.name[0] == '.') continue;
     // DOS knows only files and directories: pipes, sockets, devices and
@@ -236,10 +236,8 @@ std::optional<std::vector<DosDirEntry>> ReadDosDirectory(const fs::path& dir,
     entry.dos_name = aliases.Make(parts);
     entry.own_extension = parts.own_extension;
   }
-  return entries;
+  return 0;
 }
-
-namespace {
 
 // The host entry spelt exactly so, when it is a file or a directory DOS
 // would list.
@@ -258,6 +256,19 @@ std::optional<fs::path> DirectEntry(const fs::path& dir,
 
 }  // namespace
 
+std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir, HostFs& host) {
+  std::vector<DosDirEntry> entries;
+  if (ListInto(dir, host, entries) != 0) entries.clear();
+  return entries;
+}
+
+std::optional<std::vector<DosDirEntry>> ReadDosDirectory(const fs::path& dir,
+                                                         HostFs& host) {
+  std::vector<DosDirEntry> entries;
+  if (ListInto(dir, host, entries) != 0) return std::nullopt;
+  return entries;
+}
+
 std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
                                      HostFs& host) {
   // A host name that is the DOS name itself owns that DOS name: no other
@@ -266,8 +277,15 @@ std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
   if (PlainDosName(Cp437ToUtf8(upper)) == upper) {
     if (auto found = DirectEntry(dir, Cp437ToUtf8(upper), host)) return found;
   }
+  // A directory that cannot be read is a failure, not a name that is free:
+  // taking it for one would create a second file beside the one meant.
+  std::vector<DosDirEntry> entries;
+  if (const int error = ListInto(dir, host, entries);
+      error != 0 && error != ENOENT && error != ENOTDIR) {
+    ThrowErrno(error, dir.string());
+  }
   std::optional<fs::path> by_host;
-  for (const DosDirEntry& entry : ListDosDirectory(dir, host)) {
+  for (const DosDirEntry& entry : entries) {
     if (EqualsIgnoringCase(entry.dos_name, name)) return dir / entry.host_name;
     if (by_host) continue;
     // Only a host name CP437 can spell whole counts: "a€b.txt" without its

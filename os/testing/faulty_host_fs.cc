@@ -48,12 +48,19 @@ bool FaultyHostFs::IdOf(int fd, FileId& id) {
 void FaultyHostFs::RememberBeforeChange(int fd) {
   FileId id;
   if (!IdOf(fd, id) || unsynced_.count(id) != 0) return;
-  HostStat stat;
-  real_.FileStat(fd, stat);
-  std::string bytes(static_cast<std::size_t>(stat.size), '\0');
-  std::size_t got = 0;
-  real_.ReadAt(fd, bytes.data(), bytes.size(), 0, got);
-  bytes.resize(got);
+  // Read through a descriptor of its own: fd may be open for writing only.
+  std::string bytes;
+  int reader = -1;
+  if (real_.Open(open_[fd], O_RDONLY, reader) == 0) {
+    HostStat stat;
+    if (real_.FileStat(reader, stat) == 0) {
+      bytes.resize(static_cast<std::size_t>(stat.size));
+      std::size_t got = 0;
+      real_.ReadAt(reader, bytes.data(), bytes.size(), 0, got);
+      bytes.resize(got);
+    }
+    real_.Close(reader);
+  }
   unsynced_[id] = {open_[fd], std::move(bytes)};
 }
 
