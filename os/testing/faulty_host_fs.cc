@@ -84,6 +84,7 @@ void FaultyHostFs::Crash() {
 int FaultyHostFs::Open(const fs::path& path, int flags, int& fd) {
   fd = -1;
   if (const int error = Next()) return error;
+  if (read_only_ && (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0) return EACCES;
   const int error = real_.Open(path, flags, fd);
   if (error == 0) open_[fd] = path;
   return error;
@@ -175,6 +176,7 @@ int FaultyHostFs::RealPath(const fs::path& path, fs::path& real) {
 
 int FaultyHostFs::Rename(const fs::path& from, const fs::path& to) {
   if (const int error = Next()) return error;
+  if (read_only_) return EACCES;
   const int error = real_.Rename(from, to);
   if (error != 0) return error;
   // The file that was at to is gone; the one at from lives on under to.
@@ -191,6 +193,7 @@ int FaultyHostFs::Rename(const fs::path& from, const fs::path& to) {
 
 int FaultyHostFs::Unlink(const fs::path& path) {
   if (const int error = Next()) return error;
+  if (read_only_) return EACCES;
   const int error = real_.Unlink(path);
   if (error == 0) {
     std::erase_if(unsynced_,

@@ -35,6 +35,10 @@ class FaultyHostFs : public HostFs {
   // process does not run out of them).
   void CrashAtCall(int n);
   bool crashed() const { return crashed_; }
+  // A read-only file system (or a read-only directory of read-only files,
+  // as a user who is not root sees it): opening for writing, creating,
+  // renaming and deleting fail with EACCES; reading works.
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
   // Whether the armed call has been reached.
   bool fault_hit() const { return fault_hit_; }
 
@@ -82,6 +86,7 @@ class FaultyHostFs : public HostFs {
   bool crash_ = false;
   bool crashed_ = false;
   bool fault_hit_ = false;
+  bool read_only_ = false;
   std::map<int, std::filesystem::path> open_;  // descriptor -> path opened
   std::map<FileId, Synced> unsynced_;
 };
