@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench_machine.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/commands.h"
 #include "catalogue/label_record.h"
@@ -48,48 +49,20 @@ std::string BigCatalogue() {
 }
 
 // A headless machine in a fresh directory holding the big catalogue.
-class Rig {
+class Rig : public BenchMachine {
  public:
-  Rig() {
-    std::random_device random;
-    dir_ =
-        fs::temp_directory_path() / ("ddz-bench-" + std::to_string(random()));
-    fs::create_directories(dir_);
-    DriveMap drives;
-    drives.Map('C', dir_);
-    machine_ = std::make_unique<Machine>(backend_, clock_,
-                                         DosFiles(dir_, drives), printer_);
-    session_ = std::make_unique<Session>(*machine_);
-    session_->DetectDisplayMode();
-    SaveRestoreScreen(*session_, 1);
+  Rig() : BenchMachine("catalogue") {
+    SaveRestoreScreen(s(), 1);
     catalogue_ = BigCatalogue();
     Restore();
   }
-  ~Rig() {
-    session_.reset();
-    machine_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
   void Restore() {
-    std::ofstream out(dir_ / "GROSS.ETT", std::ios::binary | std::ios::trunc);
+    std::ofstream out(dir() / "GROSS.ETT", std::ios::binary | std::ios::trunc);
     out.write(catalogue_.data(),
               static_cast<std::streamsize>(catalogue_.size()));
   }
-  void Keys(std::initializer_list<std::string_view> names) {
-    for (std::string_view name : names)
-      backend_.Add(InputEvent::Key(RawKeyOfName(name)));
-  }
-  Session& s() { return *session_; }
-  const fs::path& dir() const { return dir_; }
 
  private:
-  fs::path dir_;
-  HeadlessBackend backend_;
-  FakeClock clock_;
-  CapturedPrinter printer_;
-  std::unique_ptr<Machine> machine_;
-  std::unique_ptr<Session> session_;
   std::string catalogue_;
 };
 

@@ -179,18 +179,23 @@ bool IsValidDosName(std::string_view name) {
 
 namespace {
 
+// Hidden entries (a leading dot) are not shown, and DOS knows only files and
+// directories: pipes, sockets, devices and dangling links are left out
+// (reading a pipe would block the program).
+bool DosShows(const HostDirItem& item) {
+  if (item.name.empty() || item.name[0] == '.') return false;
+  return item.stat.type == HostStat::Type::kFile ||
+         item.stat.type == HostStat::Type::kDirectory;
+}
+
 // Fills entries; gives 0 or the errno of a listing that failed.
 int ListInto(const fs::path& dir, HostFs& host,
              std::vector<DosDirEntry>& entries) {
   std::vector<HostDirItem> items;
   if (const int error = host.List(dir, items)) return error;
   for (HostDirItem& item : items) {
-    if (item.name.empty() || item.name[0] == '.') continue;
-    // DOS knows only files and directories: pipes, sockets, devices and
-    // dangling links are left out (reading a pipe would block the program).
+    if (!DosShows(item)) continue;
     const HostStat::Type type = item.stat.type;
-    if (type != HostStat::Type::kFile && type != HostStat::Type::kDirectory)
-      continue;
     DosDirEntry entry;
     entry.host_name = std::move(item.name);
     entry.is_directory = type == HostStat::Type::kDirectory;
@@ -239,6 +244,14 @@ int ListInto(const fs::path& dir, HostFs& host,
   return 0;
 }
 
+// Whether the host name is name in other letter case. Only a host name CP437
+// can spell whole counts: "a€b.txt" without its "€" must not stand for a
+// file "AB.TXT".
+bool IsHostSpelling(const std::string& host_name, std::string_view name) {
+  const std::string cp437 = Utf8ToCp437(host_name);
+  return Cp437ToUtf8(cp437) == host_name && EqualsIgnoringCase(cp437, name);
+}
+
 // The host entry spelt exactly so, when it is a file or a directory DOS
 // would list.
 std::optional<fs::path> DirectEntry(const fs::path& dir,
@@ -279,22 +292,43 @@ std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
   }
   // A directory that cannot be read is a failure, not a name that is free:
   // taking it for one would create a second file beside the one meant.
-  std::vector<DosDirEntry> entries;
-  if (const int error = ListInto(dir, host, entries);
+  std::vector<HostDirItem> items;
+  if (const int error = host.ListNames(dir, items);
       error != 0 && error != ENOENT && error != ENOTDIR) {
     ThrowErrno(error, dir.string());
   }
+  // Every alias has a "~"; a name without one can only be a plain DOS name,
+  // which needs no aliases worked out: it belongs to the host name spelt so
+  // in capitals, else to the first host name that is it in other letter case.
+  if (name.find('~') == std::string_view::npos) {
+    const HostDirItem* owner = nullptr;
+    int owner_group = 2;
+    const HostDirItem* by_host = nullptr;
+    for (const HostDirItem& item : items) {
+      if (!DosShows(item)) continue;
+      const std::string plain = PlainDosName(item.name);
+      if (!plain.empty() && EqualsIgnoringCase(plain, name)) {
+        const int group = Cp437ToUtf8(plain) == item.name ? 0 : 1;
+        if (owner == nullptr || group < owner_group ||
+            (group == owner_group && item.name < owner->name)) {
+          owner = &item;
+          owner_group = group;
+        }
+      } else if (by_host == nullptr && IsHostSpelling(item.name, name)) {
+        by_host = &item;
+      }
+    }
+    if (owner == nullptr) owner = by_host;
+    if (owner == nullptr) return std::nullopt;
+    return dir / owner->name;
+  }
+  std::vector<DosDirEntry> entries;
+  ListInto(dir, host, entries);
   std::optional<fs::path> by_host;
   for (const DosDirEntry& entry : entries) {
     if (EqualsIgnoringCase(entry.dos_name, name)) return dir / entry.host_name;
-    if (by_host) continue;
-    // Only a host name CP437 can spell whole counts: "a€b.txt" without its
-    // "€" must not stand for a file "AB.TXT".
-    const std::string cp437 = Utf8ToCp437(entry.host_name);
-    if (Cp437ToUtf8(cp437) == entry.host_name &&
-        EqualsIgnoringCase(cp437, name)) {
+    if (!by_host && IsHostSpelling(entry.host_name, name))
       by_host = dir / entry.host_name;
-    }
   }
   return by_host;
 }

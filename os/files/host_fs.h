@@ -70,6 +70,10 @@ class HostFs {
   // system gives them.
   virtual int List(const std::filesystem::path& dir,
                    std::vector<HostDirItem>& items) = 0;
+  // The same with only the type of each entry filled in, which most file
+  // systems give without a stat of every entry (for name look-ups).
+  virtual int ListNames(const std::filesystem::path& dir,
+                        std::vector<HostDirItem>& items) = 0;
 };
 
 // The POSIX file system of the machine the program runs on.

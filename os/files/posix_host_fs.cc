@@ -127,6 +127,15 @@ class Posix : public HostFs {
     return error == EINVAL ? 0 : error;
   }
   int List(const fs::path& dir, std::vector<HostDirItem>& items) override {
+    return Read(dir, items, true);
+  }
+  int ListNames(const fs::path& dir, std::vector<HostDirItem>& items) override {
+    return Read(dir, items, false);
+  }
+
+ private:
+  static int Read(const fs::path& dir, std::vector<HostDirItem>& items,
+                  bool stat_each) {
     items.clear();
     const int dir_fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir_fd < 0) return errno;
@@ -143,12 +152,19 @@ class Posix : public HostFs {
       const std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
       HostDirItem item{name, {}};
-      struct stat info {};
-      if (::fstatat(dir_fd, entry->d_name, &info, 0) == 0) {
-        item.stat = FromStat(info);
-      } else if (::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) ==
-                 0) {
-        item.stat = FromStat(info);  // a dangling link
+      if (!stat_each && entry->d_type == DT_REG) {
+        item.stat.type = HostStat::Type::kFile;
+      } else if (!stat_each && entry->d_type == DT_DIR) {
+        item.stat.type = HostStat::Type::kDirectory;
+      } else if (!stat_each && entry->d_type != DT_LNK &&
+                 entry->d_type != DT_UNKNOWN) {
+        item.stat.type = HostStat::Type::kOther;
+      } else {
+        // Links are followed; a dangling one is reported as a link.
+        struct stat info {};
+        if (::fstatat(dir_fd, entry->d_name, &info, 0) == 0 ||
+            ::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
+          item.stat = FromStat(info);
       }
       items.push_back(std::move(item));
     }

@@ -9,6 +9,7 @@ namespace fs = std::filesystem;
 
 void FaultyHostFs::Reset() {
   calls_ = 0;
+  listings_ = 0;
   armed_ = 0;
   errno_ = 0;
   crash_ = false;
@@ -209,8 +210,17 @@ int FaultyHostFs::SyncDirectory(const fs::path& dir) {
 
 int FaultyHostFs::List(const fs::path& dir, std::vector<HostDirItem>& items) {
   items.clear();
+  ++listings_;
   if (const int error = Next()) return error;
   return real_.List(dir, items);
+}
+
+int FaultyHostFs::ListNames(const fs::path& dir,
+                            std::vector<HostDirItem>& items) {
+  items.clear();
+  ++listings_;
+  if (const int error = Next()) return error;
+  return real_.ListNames(dir, items);
 }
 
 }  // namespace ddz

@@ -20,8 +20,9 @@ class FaultyHostFs : public HostFs {
  public:
   explicit FaultyHostFs(HostFs& real = PosixHostFs()) : real_(real) {}
 
-  // Calls made since the last Reset.
+  // Calls made since the last Reset, and among them directory listings.
   int calls() const { return calls_; }
+  int listings() const { return listings_; }
   // Forgets the count, the armed fault and the crash.
   void Reset();
   // Call n (from 1, counted from the last Reset) fails with errno_value and
@@ -64,6 +65,8 @@ class FaultyHostFs : public HostFs {
   int SyncDirectory(const std::filesystem::path& dir) override;
   int List(const std::filesystem::path& dir,
            std::vector<HostDirItem>& items) override;
+  int ListNames(const std::filesystem::path& dir,
+                std::vector<HostDirItem>& items) override;
 
  private:
   // Counts a call; the errno it is to fail with, or 0 when it is made.
@@ -81,6 +84,7 @@ class FaultyHostFs : public HostFs {
 
   HostFs& real_;
   int calls_ = 0;
+  int listings_ = 0;
   int armed_ = 0;
   int errno_ = 0;
   bool crash_ = false;
