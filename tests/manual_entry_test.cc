@@ -3,6 +3,7 @@
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
 #include "os/testing/headless.h"
+#include "support/fault_loop.h"
 #include "support/screen_test.h"
 #include "ui/screen_primitives.h"
 
@@ -172,6 +173,28 @@ TEST_F(ManualEntryTest, AnyTwoCharactersAreStoredAsDiskTyp) {
   Keys({"CR"});
   ManualEntry(s());
   EXPECT_EQ(ReadFile("neu.ETT").substr(65, 2), "xY");
+}
+
+// A record saved on a failing disk: the error reaches the caller (the
+// error handler) and the catalogue holds whole records, the old ones or the
+// new one behind them.
+TEST_F(ManualEntryTest, AFailedSaveLeavesTheCatalogueAsItWas) {
+  const std::string old_bytes = NumberedCatalogue(7);
+  ForEachFault(
+      s().machine.files(),
+      [&] {
+        WriteFile("ALT.ETT", old_bytes);
+        while (backend_.Pending() > 0) backend_.ReadEvents(false);
+        s().machine.keys().Clear();
+        ChooseByName("alt", /*exists=*/true, /*has_records=*/true);
+        EnterNumbered(8);
+        Keys({"CR"});
+      },
+      [&] { ManualEntry(s()); },
+      [&](const FaultCase& c) {
+        EXPECT_TRUE(IsOldOrNew(c, ReadFile("ALT.ETT"), old_bytes,
+                               NumberedCatalogue(8)));
+      });
 }
 
 }  // namespace

@@ -53,9 +53,14 @@ DosPath ParseDosPath(std::string_view name) {
   return path;
 }
 
+// Whether the path is a directory; one that cannot be looked at (a disk
+// error) is an error rather than a directory that is not there.
 bool IsDirectory(HostFs& host, const fs::path& path) {
   HostStat stat;
-  return host.Stat(path, stat) == 0 && stat.type == HostStat::Type::kDirectory;
+  const int error = host.Stat(path, stat);
+  if (error == ENOENT || error == ENOTDIR) return false;
+  if (error != 0) ThrowErrno(error, path.string());
+  return stat.type == HostStat::Type::kDirectory;
 }
 
 fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
@@ -161,8 +166,18 @@ std::optional<fs::path> DosFiles::ResolveDirectory(
     const fs::path root = DriveRoot(path, drives_);
     for (const std::string& part : path.parts)
       dir = Descend(dir, part, root, *host_);
-  } catch (const RuntimeError&) {
-    return std::nullopt;
+  } catch (const RuntimeError& error) {
+    // A malformed path, or one through a missing drive or directory, names
+    // no directory; a disk that fails is reported.
+    switch (error.number()) {
+      case err::kBadFileName:
+      case err::kDiskNotReady:
+      case err::kPathNotFound:
+      case err::kFileNotFound:
+        return std::nullopt;
+      default:
+        throw;
+    }
   }
   if (!IsDirectory(*host_, dir)) return std::nullopt;
   return dir;
@@ -170,8 +185,13 @@ std::optional<fs::path> DosFiles::ResolveDirectory(
 
 bool DosFiles::Exists(std::string_view name) const {
   HostStat stat;
-  return host_->Stat(Resolve(name), stat) == 0 &&
-         stat.type == HostStat::Type::kFile;
+  const fs::path path = Resolve(name);
+  const int error = host_->Stat(path, stat);
+  // Only a name that is not there is missing; a disk that cannot be read
+  // is an error, not a free name.
+  if (error == ENOENT || error == ENOTDIR) return false;
+  if (error != 0) ThrowErrno(error, path.string());
+  return stat.type == HostStat::Type::kFile;
 }
 
 std::uintmax_t DosFiles::Length(std::string_view name) const {
@@ -195,8 +215,8 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   const fs::path source = Resolve(from);
   const fs::path target = Resolve(to);
   HostStat stat;
-  if (host_->LinkStat(source, stat) != 0)
-    throw RuntimeError(err::kFileNotFound, source.string());
+  if (const int error = host_->LinkStat(source, stat); error != 0)
+    ThrowErrno(error, source.string());
   if (host_->LinkStat(target, stat) == 0 && !SameEntry(*host_, source, target))
     throw RuntimeError(err::kFileAlreadyExists, target.string());
   if (const int error = host_->Rename(source, target); error != 0)
@@ -288,7 +308,10 @@ std::optional<DosDirectory> DosFiles::ListDirectory(
   const std::optional<fs::path> dir = ResolveDirectory(dos_path);
   if (!dir) return std::nullopt;
   DosDirectory listing;
-  listing.entries = ListDosDirectory(*dir, *host_);
+  int error = 0;
+  auto entries = ReadDosDirectory(*dir, *host_, &error);
+  if (!entries) ThrowErrno(error, dir->string());  // there, but unreadable
+  listing.entries = std::move(*entries);
   const char drive =
       dos_path.size() >= 2 && dos_path[1] == ':' ? ToUpperAZ(dos_path[0]) : 'C';
   const std::optional<fs::path> root = drives_.Root(drive);

@@ -276,9 +276,12 @@ std::vector<DosDirEntry> ListDosDirectory(const fs::path& dir, HostFs& host) {
 }
 
 std::optional<std::vector<DosDirEntry>> ReadDosDirectory(const fs::path& dir,
-                                                         HostFs& host) {
+                                                         HostFs& host,
+                                                         int* error) {
   std::vector<DosDirEntry> entries;
-  if (ListInto(dir, host, entries) != 0) return std::nullopt;
+  const int failure = ListInto(dir, host, entries);
+  if (error != nullptr) *error = failure;
+  if (failure != 0) return std::nullopt;
   return entries;
 }
 

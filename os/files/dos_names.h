@@ -61,9 +61,10 @@ bool IsValidDosName(std::string_view name);
 // empty list. The cost grows linearly with the number of entries.
 std::vector<DosDirEntry> ListDosDirectory(const std::filesystem::path& dir,
                                           HostFs& host = PosixHostFs());
-// The same, or nothing when the directory cannot be listed.
+// The same, or nothing when the directory cannot be listed (error, when
+// given, receives the errno).
 std::optional<std::vector<DosDirEntry>> ReadDosDirectory(
-    const std::filesystem::path& dir, HostFs& host);
+    const std::filesystem::path& dir, HostFs& host, int* error = nullptr);
 
 // The host entry of dir whose DOS name or host name equals name without
 // regard to case; nothing when there is none. A host entry spelt like name
