@@ -131,6 +131,28 @@ TEST_F(FileFaultsTest, ANewFileIsThereWholeOrNotAtAll) {
       });
 }
 
+// A rename moves the file or leaves it; it never loses it or touches
+// another file.
+TEST_F(FileFaultsTest, ARenameMovesTheFileOrLeavesIt) {
+  ForEachFault(
+      files(),
+      [&] {
+        std::filesystem::remove(WorkPath("NEU.DAT"));
+        WriteFile("ALT.DAT", "inhalt");
+        WriteFile("ANDERE.DAT", "bleibt");
+      },
+      [&] { files().Rename("ALT.DAT", "NEU.DAT"); },
+      [&](const FaultCase& c) {
+        EXPECT_NE(FileExists("ALT.DAT"), FileExists("NEU.DAT"));
+        EXPECT_EQ(ReadFile(FileExists("NEU.DAT") ? "NEU.DAT" : "ALT.DAT"),
+                  "inhalt");
+        EXPECT_EQ(ReadFile("ANDERE.DAT"), "bleibt");
+        if (c.error != 0 && !c.crash) {
+          EXPECT_EQ(c.error, err::kDiskFull);
+        }
+      });
+}
+
 TEST_F(FileFaultsTest, TheCrashSimulationDropsWhatWasNotSynced) {
   FaultyHostFs faulty;
   files().UseHost(faulty);

@@ -217,8 +217,12 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   HostStat stat;
   if (const int error = host_->LinkStat(source, stat); error != 0)
     ThrowErrno(error, source.string());
-  if (host_->LinkStat(target, stat) == 0 && !SameEntry(*host_, source, target))
+  // rename(2) would replace an existing target; DOS refuses it.
+  const int target_error = host_->LinkStat(target, stat);
+  if (target_error == 0 && !SameEntry(*host_, source, target))
     throw RuntimeError(err::kFileAlreadyExists, target.string());
+  if (target_error != 0 && target_error != ENOENT)
+    ThrowErrno(target_error, target.string());
   if (const int error = host_->Rename(source, target); error != 0)
     ThrowErrno(error, target.string());
 }

@@ -51,6 +51,8 @@ class DosFiles {
   std::optional<std::filesystem::path> ResolveDirectory(
       std::string_view dos_path) const;
 
+  // Whether the name is a file; a disk that cannot be read is an error, not
+  // a missing file.
   bool Exists(std::string_view name) const;
   std::uintmax_t Length(std::string_view name) const;  // 53 when missing
   void Delete(std::string_view name);                  // 53 when missing
