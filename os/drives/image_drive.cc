@@ -151,14 +151,14 @@ void ImageDrive::Fail(const ProcessResult& result,
 
 std::optional<ImageListing> ImageDrive::Mdir(
     const std::vector<std::string>& parts) const {
+  const std::vector<std::string> names = DosPathNames(parts);
   if (!LooksReady()) return std::nullopt;
-  const ProcessResult result =
-      tools_->Run("mdir", image_, {MtoolsPath(parts)}, kImageCommandSeconds);
+  const ProcessResult result = tools_->Run("mdir", image_, {MtoolsPath(names)});
   if (!result.Succeeded()) return std::nullopt;
   std::optional<ImageListing> listing = ParseMdirListing(result.out);
   // A path that names a file lists just that file; a subdirectory always
   // lists its "." and "..".
-  if (listing && !parts.empty() && !listing->in_subdirectory)
+  if (listing && !names.empty() && !listing->in_subdirectory)
     return std::nullopt;
   return listing;
 }
@@ -205,30 +205,27 @@ void ImageDrive::Rename(const std::vector<std::string>& from,
   if (!Find(from)) throw RuntimeError(err::kFileNotFound, source);
   if (source == target) return;
   if (Find(to)) throw RuntimeError(err::kFileAlreadyExists, target);
-  const ProcessResult result =
-      tools_->Run("mren", image_, {source, target}, kImageCommandSeconds);
+  const ProcessResult result = tools_->Run("mren", image_, {source, target});
   if (!result.Succeeded()) Fail(result, "mren " + source + " " + target);
 }
 
 void ImageDrive::Delete(const std::vector<std::string>& parts) const {
-  const std::string path = MtoolsPath(parts);
   CheckWritable();
-  const std::optional<DosDirEntry> entry = Find(parts);
-  if (!entry) throw RuntimeError(err::kFileNotFound, path);
-  if (entry->is_directory) throw RuntimeError(err::kPathFileAccessError, path);
-  const ProcessResult result =
-      tools_->Run("mdel", image_, {path}, kImageCommandSeconds);
-  if (!result.Succeeded()) Fail(result, "mdel " + path);
+  RunOnFile("mdel", parts);
 }
 
 std::string ImageDrive::Read(const std::vector<std::string>& parts) const {
+  return RunOnFile("mtype", parts);
+}
+
+std::string ImageDrive::RunOnFile(const std::string& tool,
+                                  const std::vector<std::string>& parts) const {
   const std::string path = MtoolsPath(parts);
   const std::optional<DosDirEntry> entry = Find(parts);
   if (!entry) throw RuntimeError(err::kFileNotFound, path);
   if (entry->is_directory) throw RuntimeError(err::kPathFileAccessError, path);
-  const ProcessResult result =
-      tools_->Run("mtype", image_, {path}, kImageCommandSeconds);
-  if (!result.Succeeded()) Fail(result, "mtype " + path);
+  const ProcessResult result = tools_->Run(tool, image_, {path});
+  if (!result.Succeeded()) Fail(result, tool + " " + path);
   return result.out;
 }
 
@@ -261,8 +258,7 @@ int ImageDrive::Format(int capacity_kb) const {
     args.push_back("-C");  // a new image file
   }
   args.push_back("::");
-  const ProcessResult result =
-      tools_->Run("mformat", image_, args, kImageFormatSeconds);
+  const ProcessResult result = tools_->Run("mformat", image_, args);
   if (result.Succeeded()) return 0;
   if (result.outcome != ProcessResult::Outcome::kExited)
     return err::kDiskNotReady;

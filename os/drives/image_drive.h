@@ -23,10 +23,6 @@ namespace ddz {
 // formatting). Everything else is a directory drive.
 bool IsImageDrivePath(const std::filesystem::path& path);
 
-// How long one command may take before the drive counts as not ready.
-inline constexpr double kImageCommandSeconds = 20;
-inline constexpr double kImageFormatSeconds = 180;
-
 class ImageDrive {
  public:
   ImageDrive(const Mtools& tools, std::filesystem::path image);
@@ -64,6 +60,10 @@ class ImageDrive {
   bool LooksReady() const;
   bool WriteProtected() const;
   void CheckWritable() const;  // 71 not ready, 70 write-protected
+  // Runs tool on the file parts names and gives what it printed: 53 when
+  // there is no such file, 75 for a directory.
+  std::string RunOnFile(const std::string& tool,
+                        const std::vector<std::string>& parts) const;
   std::optional<ImageListing> Mdir(const std::vector<std::string>& parts) const;
   [[noreturn]] void Fail(const ProcessResult& result,
                          const std::string& what) const;

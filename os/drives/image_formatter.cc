@@ -39,7 +39,7 @@ std::string FailureText(int error, char drive) {
   switch (error) {
     case err::kPermissionDenied:
       return "Die Diskette in Laufwerk " + letter +
-             ": ist schreibgeschützt.\nFormatieren abgebrochen.";
+             ": ist schreibgeschützt.\nFormatieren abgebrochen."_cp;
     case err::kDiskFull:
       return "Kein Platz für das Diskettenabbild von Laufwerk "_cp + letter +
              ":.\nFormatieren abgebrochen.";
@@ -71,8 +71,8 @@ std::optional<int> CapacityFromSetting(const char* text) {
 
 std::string MtoolsMissingNotice(char drive) {
   return "Laufwerk " + std::string(1, drive) +
-         ": ist ein Diskettenabbild; dafür fehlt das Paket \"mtools\".\n"
-         "Installieren mit:  sudo apt-get install mtools"_cp;
+         ": braucht das Paket \"mtools\" (nicht installiert).\n"
+         "Installieren mit: sudo apt-get install mtools";
 }
 
 bool FormatImageDrive(Machine& machine, char drive, bool is_360) {

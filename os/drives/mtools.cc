@@ -15,8 +15,9 @@ Mtools::Shared::~Shared() {
   fs::remove_all(private_dir, ec);
 }
 
-Mtools::Mtools(std::string search_path)
+Mtools::Mtools(std::string search_path, MtoolsLimits limits)
     : search_path_(std::move(search_path)),
+      limits_(limits),
       shared_(std::make_shared<Shared>()) {}
 
 std::string Mtools::DefaultSearchPath() {
@@ -72,8 +73,7 @@ const std::vector<std::string>& Mtools::Environment() const {
 }
 
 ProcessResult Mtools::Run(const std::string& tool, const fs::path& image,
-                          const std::vector<std::string>& args,
-                          double timeout_seconds) const {
+                          const std::vector<std::string>& args) const {
   const fs::path program = Find(tool);
   if (program.empty()) {
     shared_->found_missing = true;
@@ -83,7 +83,9 @@ ProcessResult Mtools::Run(const std::string& tool, const fs::path& image,
   }
   std::vector<std::string> argv = {program.string(), "-i", image.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProcess(argv, Environment(), timeout_seconds);
+  return RunProcess(
+      argv, Environment(),
+      tool == "mformat" ? limits_.format_seconds : limits_.command_seconds);
 }
 
 }  // namespace ddz

@@ -16,21 +16,30 @@
 
 namespace ddz {
 
+// How long a command may take before the drive counts as not ready (a
+// floppy device without a diskette can hang): formatting writes a whole
+// diskette, every other command reads or changes a few sectors.
+struct MtoolsLimits {
+  double command_seconds = 20;
+  double format_seconds = 180;
+};
+
 class Mtools {
  public:
   // search_path: the directories the commands are looked for in, separated
   // by ":" (the program's PATH by default).
-  explicit Mtools(std::string search_path = DefaultSearchPath());
+  explicit Mtools(std::string search_path = DefaultSearchPath(),
+                  MtoolsLimits limits = {});
 
   // Runs tool ("mdir", "mren", ...) on the image, as
-  // tool -i IMAGE args..., for at most timeout_seconds. A tool that is not
+  // tool -i IMAGE args..., within its time limit. A tool that is not
   // installed gives the outcome kNotFound.
   ProcessResult Run(const std::string& tool, const std::filesystem::path& image,
-                    const std::vector<std::string>& args,
-                    double timeout_seconds) const;
+                    const std::vector<std::string>& args) const;
 
-  // True once a command was not found; the caller tells the user once.
-  bool FoundMissing() const { return shared_->found_missing; }
+  // Whether the command is installed on the search path.
+  bool Has(const std::string& tool) const { return !Find(tool).empty(); }
+
   // True the first time it is asked after a command was not found.
   bool TakeMissingNotice() const;
 
@@ -47,6 +56,7 @@ class Mtools {
   const std::vector<std::string>& Environment() const;
 
   std::string search_path_;
+  MtoolsLimits limits_;
   std::shared_ptr<Shared> shared_;
   mutable std::vector<std::string> environment_;
 };
