@@ -154,6 +154,7 @@ TEST_F(ImageDriveTest, ListsFilesAndASubdirectoryInTheDosLayout) {
   AddFile("readme.txt", "hello", LocalTime(2001, 12, 31, 23, 59));
   AddFile("Ein langer Name.text", "x");
   AddFile("NOEXT", "");
+  AddFile("müll.txt", "m");
   AddDirectory("SUB");
   AddFile("SUB/INNER.TXT", "inner");
   AddFile("HIDDEN.SYS", "h");
@@ -161,7 +162,7 @@ TEST_F(ImageDriveTest, ListsFilesAndASubdirectoryInTheDosLayout) {
 
   const std::string listing = Listing();
   const Names entries = ReadInEntries(listing);
-  ASSERT_EQ(entries.size(), 5u) << listing;
+  ASSERT_EQ(entries.size(), 6u) << listing;
   const Names items = ReadTextItems(listing);
   EXPECT_EQ(items[1], "Datenträger in Laufwerk A ist WORD55"_cp);
   EXPECT_EQ(items[2], "Verzeichnis von A:\\");
@@ -175,11 +176,12 @@ TEST_F(ImageDriveTest, ListsFilesAndASubdirectoryInTheDosLayout) {
             (Names{"COMMAND  COM    47845  15.03.94  09:05",
                    "README   TXT        5  31.12.01  23:59",
                    "EINLAN~1 TEX        1  15.03.94  09:05",
-                   "NOEXT               0  15.03.94  09:05"}));
-  // 99 clusters of 512 bytes are taken: 94 for COMMAND.COM, one for each
+                   "NOEXT               0  15.03.94  09:05",
+                   "MÜLL     TXT        1  15.03.94  09:05"_cp}));
+  // 100 clusters of 512 bytes are taken: 94 for COMMAND.COM, one for each
   // other file with bytes (the hidden one too) and one for each directory.
   EXPECT_TRUE(
-      listing.ends_with("\r\n        5 Datei(en)    1406976 Bytes frei\r\n"))
+      listing.ends_with("\r\n        6 Datei(en)    1406464 Bytes frei\r\n"))
       << listing;
 }
 

@@ -42,10 +42,18 @@ TEST(ProcessTest, StandardInputIsEmpty) {
   EXPECT_EQ(result.out, "");
 }
 
+TEST(ProcessTest, TheProgramLeadsASessionOfItsOwnWithoutTheTerminal) {
+  // Fields 1 and 6 of /proc/self/stat: the process and its session.
+  const ProcessResult result =
+      RunProcess({"awk", "{ print ($1 == $6) }", "/proc/self/stat"}, {}, 10);
+  EXPECT_TRUE(result.Succeeded()) << result.err;
+  EXPECT_EQ(result.out, "1\n");
+}
+
 TEST(ProcessTest, AMissingProgramIsNotFound) {
   EXPECT_EQ(RunProcess({"ddz-no-such-program"}, {}, 10).outcome,
             Outcome::kNotFound);
-  EXPECT_EQ(RunProcess({}, {}, 10).outcome, Outcome::kNotStarted);
+  EXPECT_EQ(RunProcess({}, {}, 10).outcome, Outcome::kFailed);
 }
 
 TEST(ProcessTest, AHangingProgramIsKilledAtTheDeadline) {
@@ -59,7 +67,7 @@ TEST(ProcessTest, AHangingProgramIsKilledAtTheDeadline) {
 
 TEST(ProcessTest, AProgramKilledByASignalIsNoSuccess) {
   const ProcessResult result = RunProcess({"sh", "-c", "kill -9 $$"}, {}, 10);
-  EXPECT_EQ(result.outcome, Outcome::kNotStarted);
+  EXPECT_EQ(result.outcome, Outcome::kFailed);
   EXPECT_FALSE(result.Succeeded());
 }
 

@@ -98,8 +98,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes,
-                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF |
+                                            POSIX_SPAWN_SETSIGMASK |
+                                            POSIX_SPAWN_SETSID);
 
   std::vector<char*> args = CStrings(argv);
   std::vector<char*> env = CStrings(environment);
@@ -110,7 +111,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
   posix_spawnattr_destroy(&attributes);
   if (spawned != 0) {
     result.outcome = spawned == ENOENT ? ProcessResult::Outcome::kNotFound
-                                       : ProcessResult::Outcome::kNotStarted;
+                                       : ProcessResult::Outcome::kFailed;
     return result;
   }
   out.CloseWrite();

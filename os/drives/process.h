@@ -11,12 +11,12 @@ namespace ddz {
 
 struct ProcessResult {
   enum class Outcome {
-    kExited,     // ran to its end; exit_code holds its status
-    kNotFound,   // no such program on the search path
-    kTimedOut,   // still running at the deadline, and killed
-    kNotStarted  // it could not be started (or ended by a signal)
+    kExited,    // ran to its end; exit_code holds its status
+    kNotFound,  // no such program on the search path
+    kTimedOut,  // still running at the deadline, and killed
+    kFailed     // it could not be started, or a signal ended it
   };
-  Outcome outcome = Outcome::kNotStarted;
+  Outcome outcome = Outcome::kFailed;
   int exit_code = -1;
   std::string out;  // standard output
   std::string err;  // standard error
@@ -27,7 +27,9 @@ struct ProcessResult {
 
 // Runs argv[0], looked up on the search path of the program itself, with
 // argv and exactly the environment given (as "NAME=value" texts). Standard
-// input is empty. Blocks until the program has ended, or for at most
+// input is empty, and it runs in a session of its own, without the
+// terminal, so that no question it might ask can read the user's keys.
+// Blocks until the program has ended, or for at most
 // timeout_seconds; a program still running then is killed.
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment,
