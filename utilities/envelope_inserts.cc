@@ -42,7 +42,7 @@ std::string Blanks(int count) {
 
 void DrawWindow(Session& s) {
   const Palette& p = s.pal;
-  SaveRestoreScreen(s, 0);
+  if (!s.desktop.empty()) SaveRestoreScreen(s, 0);  // the main screen's
   s.Color(p.light_blue, p.blue);
   OpenWindow(s, 10, 4, 65, 19);
   s.Color(p.bright_white, p.blue);
