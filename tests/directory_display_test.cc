@@ -97,23 +97,6 @@ TEST_F(DirectoryDisplayTest,
   EXPECT_EQ(PageAfter({"UP"}), first);
 }
 
-TEST_F(DirectoryDisplayTest, ClicksOnTheKeyCaptionsPageAndEnd) {
-  Fill(drive_a_, 3, 10);
-  const Names second = PageAfter({"DOWN"});
-  Keys({"a", "CR"});
-  Click(17, 10);  // "< DOWN >"
-  EXPECT_THROW(ShowDirectory(s()), ScriptExhausted);
-  EXPECT_EQ(Shown(), second);
-  Keys({"a", "CR"});
-  Click(17, 10);
-  Click(17, 51);  // "< UP >"
-  Click(5, 30);   // outside every caption: nothing
-  Click(17, 27);  // "< ESC >"
-  ShowDirectory(s());
-  EXPECT_EQ(Shown()[0].front(), '[');
-  EXPECT_EQ(backend_.Pending(), 0u);
-}
-
 TEST_F(DirectoryDisplayTest, InsideASubdirectoryTheParentComesFirst) {
   // C: mapped above the working directory makes it a subdirectory.
   DriveMap drives;

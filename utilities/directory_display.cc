@@ -5,6 +5,7 @@
 
 #include "os/cp437.h"
 #include "os/runtime_error.h"
+#include "ui/click_zones.h"
 #include "ui/file_finder.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
@@ -121,24 +122,22 @@ void ShowPage(Session& s, const NameList& list, int& first) {
   }
 }
 
-enum class PageMove { kBack, kForward, kEnd };
+// The pager's mouse zones, over the captions of row 17.
+constexpr ClickZone kPagerZones[] = {
+    {17, 10, 17, "DOWN"},
+    {17, 46, 51, "UP"},
+    {17, 27, 32, "ESC"},
+};
 
-PageMove ReadPageMove(Session& s) {
+// "UP", "DOWN" or "ESC", by key or click.
+std::string ReadPageMove(Session& s) {
   for (;;) {
     std::string key;
     int row = 0;
     int column = 0;
     GetInput(s, key, row, column);
-    const bool click = key == "MausL" && row == 17;
-    if (key == key::kUp || (click && column >= 46 && column <= 51)) {
-      return PageMove::kBack;
-    }
-    if (key == key::kDown || (click && column >= 10 && column <= 17)) {
-      return PageMove::kForward;
-    }
-    if (key == key::kEsc || (click && column >= 27 && column <= 32)) {
-      return PageMove::kEnd;
-    }
+    std::string move = KeyOfInput(kPagerZones, key, row, column);
+    if (move == "UP" || move == "DOWN" || move == "ESC") return move;
   }
 }
 
@@ -162,16 +161,9 @@ void ShowDirectory(Session& s) {
   int first = 1;
   for (;;) {
     ShowPage(s, list, first);
-    switch (ReadPageMove(s)) {
-      case PageMove::kBack:
-        first -= kPageRows;
-        break;
-      case PageMove::kForward:
-        first += kPageRows;
-        break;
-      case PageMove::kEnd:
-        return;
-    }
+    const std::string move = ReadPageMove(s);
+    if (move == "ESC") return;
+    first += move == "DOWN" ? kPageRows : -kPageRows;
   }
 }
 
