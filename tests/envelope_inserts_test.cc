@@ -36,12 +36,7 @@ std::string Listing(int n) {
 }
 
 std::string Header(const std::string& name, const std::string& comment) {
-  return "\x0E" + name + kCrLf + kCrLf +
-         "\x1B"
-         "E" +
-         comment + kCrLf +
-         "\x1B"
-         "F" +
+  return "\x0E" + name + kCrLf + kCrLf + "\033E" + comment + kCrLf + "\033F" +
          kCrLf;
 }
 

@@ -77,6 +77,7 @@ NameList ReadNames(Session& s, const std::string& drive) {
 
 void DrawListFrame(Session& s, const std::string& drive, const NameList& list) {
   const Palette& p = s.pal;
+  s.Color(p.bright_white, p.blue);
   for (int row = 7; row <= 15; ++row) s.PrintAt(row, 10, std::string(50, ' '));
   s.Color(p.bright_white, p.blue);
   s.PrintAt(17, 10, "< DOWN > ");

@@ -21,12 +21,8 @@ namespace ddz {
 namespace {
 
 constexpr char kDoubleWidth[] = "\x0E";  // SO, for the rest of the line
-constexpr char kEmphasizedOn[] =
-    "\x1B"
-    "E";
-constexpr char kEmphasizedOff[] =
-    "\x1B"
-    "F";
+constexpr char kEmphasizedOn[] = "\033E";
+constexpr char kEmphasizedOff[] = "\033F";
 constexpr char kCondensedOn[] = "\x0F";   // SI
 constexpr char kCondensedOff[] = "\x12";  // DC2
 constexpr char kListingFile[] = "dir.TMP";
