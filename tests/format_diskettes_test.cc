@@ -114,6 +114,46 @@ TEST_F(FormatDiskettesTest, ClicksChooseTheDriveAndTheItems) {
   EXPECT_EQ(backend_.Pending(), 0u);
 }
 
+// A click at the edges of the drive list's and the format menu's click
+// columns: inside chooses, beside it shows the list again.
+struct EdgeClick {
+  const char* name;
+  bool in_menu;  // the format menu (after drive A:), else the drive list
+  int row, col;
+  const char* row17;  // what row 17 then shows from column 12
+};
+
+class FormatClickEdgeTest : public FormatDiskettesTest,
+                            public ::testing::WithParamInterface<EdgeClick> {};
+
+TEST_P(FormatClickEdgeTest, InsideChoosesBesideDoesNot) {
+  const EdgeClick& c = GetParam();
+  if (c.in_menu) Keys({"CR"});
+  Click(c.row, c.col);
+  EXPECT_THROW(Run(), ScriptExhausted);
+  const int length = static_cast<int>(Utf8ToCp437(c.row17).size());
+  EXPECT_EQ(Text(17, 12, length), c.row17);
+}
+
+const char kMenuOfA[] = "   Formatierung läuft in Laufwerk  A:";
+const char kMenuOfB[] = "   Formatierung läuft in Laufwerk  B:";
+const char kConfirmA[] = " Format < A für 360 KB";
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, FormatClickEdgeTest,
+    ::testing::Values(EdgeClick{"DriveAFirst", false, 12, 31, kMenuOfA},
+                      EdgeClick{"DriveALast", false, 12, 34, kMenuOfA},
+                      EdgeClick{"DriveBFirst", false, 13, 31, kMenuOfB},
+                      EdgeClick{"DriveBLast", false, 13, 34, kMenuOfB},
+                      EdgeClick{"BeforeDrives", false, 12, 30, "          "},
+                      EdgeClick{"BehindDrives", false, 13, 35, "          "},
+                      EdgeClick{"ItemAFirst", true, 12, 19, kConfirmA},
+                      EdgeClick{"ItemALast", true, 12, 25, kConfirmA},
+                      EdgeClick{"BeforeItemA", true, 12, 18, kMenuOfA},
+                      EdgeClick{"BehindItemA", true, 12, 26, kMenuOfA},
+                      EdgeClick{"BehindItemD", true, 15, 26, kMenuOfA}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FormatDiskettesTest, TheRealInterpreterTakesTheLines) {
   // The built-in formatter cannot format a drive that is a directory; it
   // says so and waits for a key.
