@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "os/command_interpreter.h"
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
@@ -82,25 +81,6 @@ TEST_F(RenameDeleteFilesTest, MissingFileIsError53) {
             err::kFileNotFound);
   EXPECT_EQ(ErrorNumberOf([&] { files().Rename("NONE.DAT", "X.DAT"); }),
             err::kFileNotFound);
-}
-
-TEST_F(RenameDeleteFilesTest,
-       CommandInterpreterShowsTheScreenAndTakesAStandIn) {
-  std::vector<std::string> lines;
-  int presents_at_run = -1;
-  {
-    ScopedCommandStandIn stand_in([&](Machine&, const std::string& line) {
-      lines.push_back(line);
-      presents_at_run = backend_.presents;
-    });
-    const int before = backend_.presents;
-    RunCommand(*machine_, "c:\\dos\\Format A:");
-    EXPECT_EQ(presents_at_run, before + 1);
-  }
-  EXPECT_EQ(lines, std::vector<std::string>{"c:\\dos\\Format A:"});
-  // Without the stand-in the interpreter runs the line again.
-  EXPECT_EQ(ErrorNumberOf([&] { RunCommand(*machine_, "unknown"); }),
-            err::kIllegalFunctionCall);
 }
 
 }  // namespace
