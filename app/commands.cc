@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "catalogue/commands.h"
+#include "utilities/commands.h"
 
 namespace ddz {
 namespace {
@@ -28,13 +29,13 @@ CommandFunction CommandOf(Command command) {
     case Command::kSearchFiles:       return nullptr;
     case Command::kSortFiles:         return nullptr;
     case Command::kPrintLabels:       return nullptr;
-    case Command::kPrintInserts:      return nullptr;
+    case Command::kPrintInserts:      return PrintEnvelopeInserts;
     case Command::kPrintLabelList:    return PrintLabelList;
     case Command::kInstallPrinter:    return nullptr;
-    case Command::kDirectory:         return nullptr;
-    case Command::kFormat:            return nullptr;
-    case Command::kRename:            return nullptr;
-    case Command::kDelete:            return nullptr;
+    case Command::kDirectory:         return ShowDirectory;
+    case Command::kFormat:            return FormatDiskettes;
+    case Command::kRename:            return RenameFile;
+    case Command::kDelete:            return DeleteFile;
   }
   // clang-format on
   return nullptr;
