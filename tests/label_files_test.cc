@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "app/startup.h"
+#include "label_test_util.h"
 #include "labels/definition_files.h"
 #include "labels/label_box.h"
 #include "labels/label_numbers.h"
@@ -34,16 +35,7 @@ const std::string kBuiltInDefaults =
     "Standart1/Normal$\r\nStandart1/Normal$\r\nStandart1/Normal$\r\n"
     "Standart1/Normal$\r\nStandart1/Schmal$\r\nStandart1/Fett$\r\n";
 
-LabelSizeRecord Label(std::string name, float length, float width,
-                      float left = 0, float right = 0) {
-  LabelSizeRecord record;
-  record.name = StoredLabelName(name);
-  record.length = length;
-  record.width = width;
-  record.left_margin = left;
-  record.right_margin = right;
-  return record;
-}
+using testing_labels::Label;
 
 class LabelFilesTest : public ScreenTest {
  protected:
