@@ -227,9 +227,13 @@ PrintDefaults ReadPrintDefaults(const DosFiles& files, std::string_view label) {
 }
 
 void WriteBuiltInLabel(DosFiles& files) {
+  // Every record of a leftover file, also beyond the table's 30 entries.
   LabelTable table;
-  std::vector<std::string> names;
-  LoadLabelTable(files, table, names);
+  RecordFile file = files.OpenRecords(kLabelSizeFile, LabelSizeRecord::kBytes);
+  for (int n = 1, count = LabelRecordCount(file.Size()); n <= count; ++n) {
+    table.push_back(LabelSizeRecord::FromBytes(file.Read(n)));
+  }
+  file.Close();
   std::erase_if(table, [](const LabelSizeRecord& record) {
     return record.Name() == kBuiltInLabelName;
   });

@@ -48,6 +48,18 @@ TEST_F(LabelSizeTest, TheMenuStartsItsScreensAndLeavesOnZurueck) {
   EXPECT_EQ(ReadFile("Labdefli.dat").size(), 36U);
 }
 
+std::string help_context;
+void RecordHelp(Session&, const std::string& context, int, int, int) {
+  help_context = context;
+}
+
+TEST_F(LabelSizeTest, HilfeShowsTheLabelDesignHelpAndTheMenuGoesOn) {
+  Keys({"DOWN", "DOWN", "DOWN", "DOWN", "CR", "ESC"});
+  help_context.clear();
+  LabelDefinitionMenu(s(), state_, Colours(), RecordHelp);
+  EXPECT_EQ(help_context, "EtDef1");
+}
+
 TEST_F(LabelSizeTest, TheListShowsTheLabelsAndItsKeys) {
   AddLabels({Label("Etikett", 5, 3)});
   LabelState state;
