@@ -1,5 +1,5 @@
 #include <array>
-#include <vector>
+#include <string>
 
 #include "labels/definition_files.h"
 #include "labels/label_definition.h"
