@@ -109,6 +109,19 @@ TEST_F(LabelFilesTest, LoadLabelTableCreatesAMissingSizeFile) {
   EXPECT_TRUE(names.empty());
 }
 
+TEST_F(LabelFilesTest, TheTableHoldsThirtyLabelsButDeletingKeepsTheRest) {
+  std::string bytes;
+  for (int i = 1; i <= 32; ++i) {
+    bytes += Label("L" + std::to_string(i), 5, 3).ToBytes();
+  }
+  WriteFile("Labdefli.dat", bytes);
+  LabelTable table;
+  std::vector<std::string> names;
+  EXPECT_EQ(LoadLabelTable(files(), table, names), 30);
+  DeleteLabelRecord(files(), 2);
+  EXPECT_EQ(ReadFile("Labdefli.dat"), bytes.substr(0, 36) + bytes.substr(72));
+}
+
 TEST_F(LabelFilesTest, RecordNamesAreCutAndFilledToTwentyCharacters) {
   const std::string bytes =
       Label("EinSehrLangerEtikettName", -1.5F, 2).ToBytes();
