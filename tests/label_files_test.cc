@@ -197,7 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleCase{"Whole", 19.0F, " 19"},
                       SingleCase{"Negative", -2.25F, "-2.25"},
                       SingleCase{"SevenDigits", 1234567.0F, " 1234567"},
-                      SingleCase{"Third", 1.0F / 3.0F, " 0.3333333"}),
+                      SingleCase{"Third", 1.0F / 3.0F, " 0.3333333"},
+                      SingleCase{"HugeFromAHandEditedFile", 1e30F, " 1e+30"},
+                      SingleCase{"NotANumber",
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 " nan"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadNumberTest, ReadsTheLeadingNumberOfATypedText) {
