@@ -1,10 +1,12 @@
 #include "os/files/dos_files.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 
 #include <cerrno>
 
 #include "os/cp437.h"
+#include "os/drives/image_drive.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
@@ -106,6 +108,31 @@ fs::path Descend(const fs::path& dir, const std::string& part,
   return dir / fs::path(Cp437ToUtf8(part));
 }
 
+// A name on a drive that is a diskette image: the drive and the name's
+// parts inside it.
+struct OnImage {
+  char letter;
+  ImageDrive drive;
+  std::vector<std::string> parts;
+};
+
+std::optional<OnImage> OnImageDrive(std::string_view name,
+                                    const DriveMap& drives,
+                                    const Mtools& tools) {
+  DosPath path = ParseDosPath(name);
+  if (!path.drive && !path.absolute) return std::nullopt;
+  const char letter = path.drive.value_or('C');
+  const std::optional<fs::path> root = drives.Root(letter);
+  if (!root || !IsImageDrivePath(*root)) return std::nullopt;
+  return OnImage{letter, ImageDrive(tools, *root), std::move(path.parts)};
+}
+
+std::uintmax_t FreeBytes(const fs::path& dir) {
+  struct statvfs info {};
+  if (::statvfs(dir.c_str(), &info) != 0) return 0;
+  return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
 int OpenFlags(HostFile::Mode mode) {
   switch (mode) {
     case HostFile::Mode::kRead:
@@ -138,15 +165,50 @@ std::vector<fs::path> DefaultDataDirectories() {
   };
 }
 
+// Rename and delete act on plain files (or links to them) only: a missing
+// name is error 53, a directory, pipe or device error 75.
+void RequirePlainFile(HostFs& host, const fs::path& path) {
+  HostStat stat;
+  const int error = host.Stat(path, stat);
+  if (error == ENOENT) throw RuntimeError(err::kFileNotFound, path.string());
+  if (error != 0) ThrowErrno(error, path.string());
+  if (stat.type != HostStat::Type::kFile)
+    throw RuntimeError(err::kPathFileAccessError, path.string());
+}
+
+// A host rename replaces a file of the new name, which DOS never did: the
+// kernel is asked not to, so a file that appears meanwhile stays too.
+// Without a file system that can refuse, a name that exists is a plain
+// rename onto the file itself (a change of letter case).
+void RenameWithoutReplacing(HostFs& host, const fs::path& source,
+                            const fs::path& target) {
+  const int error = host.RenameNoReplace(source, target);
+  if (error == 0) return;
+  if (error == EEXIST) {
+    if (!SameEntry(host, source, target))
+      throw RuntimeError(err::kFileAlreadyExists, target.string());
+  } else if (error != EINVAL && error != ENOSYS) {
+    ThrowErrno(error, target.string());
+  }
+  if (const int plain = host.Rename(source, target); plain != 0)
+    ThrowErrno(plain, target.string());
+}
+
 }  // namespace
 
-DosFiles::DosFiles(fs::path work_dir, DriveMap drives, HostFs& host)
+DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools,
+                   HostFs& host)
     : work_dir_(std::move(work_dir)),
       drives_(std::move(drives)),
+      mtools_(std::move(mtools)),
       host_(&host),
       data_dirs_(DefaultDataDirectories()) {}
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
+  // Files inside a diskette image have no host path of their own.
+  if (OnImageDrive(dos_name, drives_, mtools_)) {
+    throw RuntimeError(err::kPathFileAccessError, std::string(dos_name));
+  }
   DosPath path = ParseDosPath(dos_name);
   if (path.parts.empty())
     throw RuntimeError(err::kBadFileName, std::string(dos_name));
@@ -183,7 +245,45 @@ std::optional<fs::path> DosFiles::ResolveDirectory(
   return dir;
 }
 
+std::optional<DosDirectory> DosFiles::ListDirectory(
+    std::string_view dos_path) const {
+  std::optional<OnImage> image;
+  try {
+    image = OnImageDrive(dos_path, drives_, mtools_);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  if (image) return image->drive.List(image->parts);
+  const std::optional<fs::path> dir = ResolveDirectory(dos_path);
+  if (!dir) return std::nullopt;
+  int error = 0;
+  auto entries = ReadDosDirectory(*dir, *host_, &error);
+  if (!entries) {
+    // A directory that is there but may not be read is a drive that is not
+    // ready; one that fails (a disk error) is reported.
+    if (error == EACCES || error == EPERM || error == ENOENT ||
+        error == ENOTDIR)
+      return std::nullopt;
+    ThrowErrno(error, dir->string());
+  }
+  DosDirectory listing;
+  listing.entries = std::move(*entries);
+  // A directory is a subdirectory unless it is the root its drive is
+  // mapped to (with the default mapping the working directory is the root
+  // of C:).
+  const char drive =
+      dos_path.size() >= 2 && dos_path[1] == ':' ? ToUpperAZ(dos_path[0]) : 'C';
+  const std::optional<fs::path> root = drives_.Root(drive);
+  listing.is_root = root && SameEntry(*host_, *dir, *root);
+  listing.free_bytes = FreeBytes(*dir);
+  return listing;
+}
+
 bool DosFiles::Exists(std::string_view name) const {
+  if (auto image = OnImageDrive(name, drives_, mtools_)) {
+    const auto entry = image->drive.Find(image->parts);
+    return entry && !entry->is_directory;
+  }
   HostStat stat;
   const fs::path path = Resolve(name);
   const int error = host_->Stat(path, stat);
@@ -195,6 +295,11 @@ bool DosFiles::Exists(std::string_view name) const {
 }
 
 std::uintmax_t DosFiles::Length(std::string_view name) const {
+  if (auto image = OnImageDrive(name, drives_, mtools_)) {
+    const auto entry = image->drive.Find(image->parts);
+    if (!entry) throw RuntimeError(err::kFileNotFound, std::string(name));
+    return entry->size;
+  }
   HostStat stat;
   if (const int error = host_->Stat(Resolve(name), stat); error != 0)
     ThrowErrno(error, std::string(name));
@@ -202,7 +307,10 @@ std::uintmax_t DosFiles::Length(std::string_view name) const {
 }
 
 void DosFiles::Delete(std::string_view name) {
+  if (auto image = OnImageDrive(name, drives_, mtools_))
+    return image->drive.Delete(image->parts);
   const fs::path path = Resolve(name);
+  RequirePlainFile(*host_, path);
   if (const int error = host_->Unlink(path); error != 0)
     ThrowErrno(error, path.string());
 }
@@ -212,22 +320,45 @@ void DosFiles::DeleteIfExists(std::string_view name) {
 }
 
 void DosFiles::Rename(std::string_view from, std::string_view to) {
+  const auto image_from = OnImageDrive(from, drives_, mtools_);
+  const auto image_to = OnImageDrive(to, drives_, mtools_);
+  if (image_from || image_to) {
+    // A file stays on its diskette.
+    if (!image_from || !image_to || image_from->letter != image_to->letter)
+      throw RuntimeError(err::kRenameAcrossDisks, std::string(to));
+    return image_from->drive.Rename(image_from->parts, image_to->parts);
+  }
+  const DosPath to_path = ParseDosPath(to);
+  if (ParseDosPath(from).drive.value_or('C') != to_path.drive.value_or('C')) {
+    throw RuntimeError(err::kRenameAcrossDisks, std::string(to));
+  }
   const fs::path source = Resolve(from);
-  const fs::path target = Resolve(to);
-  HostStat stat;
-  if (const int error = host_->LinkStat(source, stat); error != 0)
-    ThrowErrno(error, source.string());
-  // rename(2) would replace an existing target; DOS refuses it.
-  const int target_error = host_->LinkStat(target, stat);
-  if (target_error == 0 && !SameEntry(*host_, source, target))
+  RequirePlainFile(*host_, source);
+  fs::path target = Resolve(to);
+  // Whether a name is taken: a disk that cannot tell is an error.
+  auto taken = [&](const fs::path& path) {
+    HostStat stat;
+    const int error = host_->LinkStat(path, stat);
+    if (error != 0 && error != ENOENT) ThrowErrno(error, path.string());
+    return error == 0;
+  };
+  if (SameEntry(*host_, source, target)) {
+    // The new name is the file's own in other letters: it gets the spelling
+    // given, unless that spelling is another file.
+    if (to_path.parts.empty()) throw RuntimeError(err::kBadFileName);
+    target = target.parent_path() / fs::path(Cp437ToUtf8(to_path.parts.back()));
+    if (taken(target) && !SameEntry(*host_, source, target)) {
+      throw RuntimeError(err::kFileAlreadyExists, target.string());
+    }
+  } else if (taken(target)) {
     throw RuntimeError(err::kFileAlreadyExists, target.string());
-  if (target_error != 0 && target_error != ENOENT)
-    ThrowErrno(target_error, target.string());
-  if (const int error = host_->Rename(source, target); error != 0)
-    ThrowErrno(error, target.string());
+  }
+  RenameWithoutReplacing(*host_, source, target);
 }
 
 std::string DosFiles::ReadAll(std::string_view name) const {
+  if (auto image = OnImageDrive(name, drives_, mtools_))
+    return image->drive.Read(image->parts);
   HostFile file(Resolve(name), HostFile::Mode::kRead, *host_);
   return file.ReadAt(0, static_cast<std::size_t>(file.Size()));
 }
@@ -307,28 +438,12 @@ AtomicRewrite DosFiles::RewriteHostFile(fs::path target,
   return AtomicRewrite(std::move(target), temp, *host_);
 }
 
-std::optional<DosDirectory> DosFiles::ListDirectory(
-    std::string_view dos_path) const {
-  const std::optional<fs::path> dir = ResolveDirectory(dos_path);
-  if (!dir) return std::nullopt;
-  DosDirectory listing;
-  int error = 0;
-  auto entries = ReadDosDirectory(*dir, *host_, &error);
-  if (!entries) ThrowErrno(error, dir->string());  // there, but unreadable
-  listing.entries = std::move(*entries);
-  const char drive =
-      dos_path.size() >= 2 && dos_path[1] == ':' ? ToUpperAZ(dos_path[0]) : 'C';
-  const std::optional<fs::path> root = drives_.Root(drive);
-  listing.is_root = root && SameEntry(*host_, *dir, *root);
-  return listing;
-}
-
 std::vector<std::string> DosFiles::ReadDataFileLines(
     std::string_view name) const {
   if (Exists(name)) return ReadLines(name);
   for (const fs::path& dir : data_dirs_) {
     if (!IsDirectory(*host_, dir)) continue;
-    const DosFiles data_dir(dir, DriveMap{}, *host_);
+    const DosFiles data_dir(dir, DriveMap{}, Mtools(), *host_);
     if (data_dir.Exists(name)) return data_dir.ReadLines(name);
   }
   throw RuntimeError(err::kFileNotFound, std::string(name));

@@ -1,7 +1,10 @@
 // DOS-style file services over the working directory and the mapped drives:
 // names resolved without regard to case, CP437 text files with CR LF lines,
 // fixed-length record files and safe rewrites. Failures throw the program's
-// numbered run-time errors.
+// numbered run-time errors. A drive mapped to a diskette image or a floppy
+// device (see os/drives/image_drive.h) is listed, and its files found,
+// renamed, deleted and read, through mtools; the other operations refuse
+// its files (error 75).
 #ifndef DDZ_OS_FILES_DOS_FILES_H_
 #define DDZ_OS_FILES_DOS_FILES_H_
 
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/drives/mtools.h"
 #include "os/files/dos_names.h"
 #include "os/files/host_fs.h"
 
@@ -21,21 +25,16 @@ namespace ddz {
 class AtomicRewrite;
 class RecordFile;
 
-// A listed DOS directory.
-struct DosDirectory {
-  std::vector<DosDirEntry> entries;
-  bool is_root = false;  // the root directory its drive is mapped to
-};
-
 class DosFiles {
  public:
-  // Every file operation goes through host (the POSIX file system unless a
-  // test puts another in front of it).
+  // Every file operation on a host directory goes through host (the POSIX
+  // file system unless a test puts another in front of it).
   DosFiles(std::filesystem::path work_dir, DriveMap drives,
-           HostFs& host = PosixHostFs());
+           Mtools mtools = Mtools(), HostFs& host = PosixHostFs());
 
   const std::filesystem::path& WorkDir() const { return work_dir_; }
   const DriveMap& Drives() const { return drives_; }
+  const Mtools& mtools() const { return mtools_; }
   HostFs& Host() const { return *host_; }
   void UseHost(HostFs& host) { host_ = &host; }
 
@@ -51,13 +50,24 @@ class DosFiles {
   std::optional<std::filesystem::path> ResolveDirectory(
       std::string_view dos_path) const;
 
+  // The directory a DOS directory path names, as ResolveDirectory finds
+  // it, with the free space of its drive, in the order of the file system;
+  // nothing when it does not exist or its drive is not ready. A directory
+  // that is there but cannot be read is an error.
+  std::optional<DosDirectory> ListDirectory(std::string_view dos_path) const;
+
   // Whether the name is a file; a disk that cannot be read is an error, not
   // a missing file.
   bool Exists(std::string_view name) const;
   std::uintmax_t Length(std::string_view name) const;  // 53 when missing
-  void Delete(std::string_view name);                  // 53 when missing
+  // Delete and Rename act on plain files (or links to them) only: a missing
+  // name is error 53, a directory, pipe or device error 75.
+  void Delete(std::string_view name);
   void DeleteIfExists(std::string_view name);
-  void Rename(std::string_view from, std::string_view to);  // 53, 58
+  // Never replaces a file: a new name that another file has, in any letter
+  // case, is error 58. A new spelling of the file's own name renames it; a
+  // new name on another drive is error 74.
+  void Rename(std::string_view from, std::string_view to);
 
   std::string ReadAll(std::string_view name) const;  // 53 when missing
   // Lines without their CR LF (a lone LF ends a line too); a last line
@@ -84,10 +94,6 @@ class DosFiles {
   AtomicRewrite Rewrite(std::string_view name,
                         std::string_view temp_name) const;
 
-  // The entries of a DOS directory path as ResolveDirectory takes it, in
-  // the order of the file system; nothing when it does not exist.
-  std::optional<DosDirectory> ListDirectory(std::string_view dos_path) const;
-
   // The lines of one of the program's own read-only data files (the help
   // texts): the working directory's copy, else the first of the data
   // directories that holds one; 53 when none does.
@@ -104,6 +110,7 @@ class DosFiles {
 
   std::filesystem::path work_dir_;
   DriveMap drives_;
+  Mtools mtools_;
   HostFs* host_;
   std::vector<std::filesystem::path> data_dirs_;
 };

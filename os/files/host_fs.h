@@ -63,6 +63,10 @@ class HostFs {
                        std::filesystem::path& real) = 0;
   virtual int Rename(const std::filesystem::path& from,
                      const std::filesystem::path& to) = 0;
+  // The same, refusing (EEXIST) to replace an existing to; EINVAL or
+  // ENOSYS where the file system cannot refuse.
+  virtual int RenameNoReplace(const std::filesystem::path& from,
+                              const std::filesystem::path& to) = 0;
   virtual int Unlink(const std::filesystem::path& path) = 0;
   // Makes the entries of a directory (a rename into it) durable.
   virtual int SyncDirectory(const std::filesystem::path& dir) = 0;

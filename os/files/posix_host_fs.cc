@@ -115,6 +115,12 @@ class Posix : public HostFs {
   int Rename(const fs::path& from, const fs::path& to) override {
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   }
+  int RenameNoReplace(const fs::path& from, const fs::path& to) override {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
+                       RENAME_NOREPLACE) == 0
+               ? 0
+               : errno;
+  }
   int Unlink(const fs::path& path) override {
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
   }

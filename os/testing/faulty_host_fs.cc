@@ -179,7 +179,19 @@ int FaultyHostFs::Rename(const fs::path& from, const fs::path& to) {
   if (const int error = Next()) return error;
   if (read_only_) return EACCES;
   const int error = real_.Rename(from, to);
-  if (error != 0) return error;
+  if (error == 0) Renamed(from, to);
+  return error;
+}
+
+int FaultyHostFs::RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (const int error = Next()) return error;
+  if (read_only_) return EACCES;
+  const int error = real_.RenameNoReplace(from, to);
+  if (error == 0) Renamed(from, to);
+  return error;
+}
+
+void FaultyHostFs::Renamed(const fs::path& from, const fs::path& to) {
   // The file that was at to is gone; the one at from lives on under to.
   std::erase_if(unsynced_,
                 [&](const auto& item) { return item.second.path == to; });
@@ -189,7 +201,6 @@ int FaultyHostFs::Rename(const fs::path& from, const fs::path& to) {
   for (auto& [fd, path] : open_) {
     if (path == from) path = to;
   }
-  return 0;
 }
 
 int FaultyHostFs::Unlink(const fs::path& path) {

@@ -61,6 +61,8 @@ class FaultyHostFs : public HostFs {
                std::filesystem::path& real) override;
   int Rename(const std::filesystem::path& from,
              const std::filesystem::path& to) override;
+  int RenameNoReplace(const std::filesystem::path& from,
+                      const std::filesystem::path& to) override;
   int Unlink(const std::filesystem::path& path) override;
   int SyncDirectory(const std::filesystem::path& dir) override;
   int List(const std::filesystem::path& dir,
@@ -79,6 +81,8 @@ class FaultyHostFs : public HostFs {
   };
   using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
   bool IdOf(int fd, FileId& id);
+  void Renamed(const std::filesystem::path& from,
+               const std::filesystem::path& to);
   void RememberBeforeChange(int fd);
   void Crash();
 
