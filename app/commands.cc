@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "catalogue/commands.h"
+#include "labels/label_printing.h"
 
 namespace ddz {
 namespace {
@@ -30,7 +31,7 @@ CommandFunction CommandOf(Command command) {
     case Command::kPrintLabels:       return nullptr;
     case Command::kPrintInserts:      return nullptr;
     case Command::kPrintLabelList:    return PrintLabelList;
-    case Command::kInstallPrinter:    return nullptr;
+    case Command::kInstallPrinter:    return InstallPrinter;
     case Command::kDirectory:         return nullptr;
     case Command::kFormat:            return nullptr;
     case Command::kRename:            return nullptr;
