@@ -1,4 +1,4 @@
-#include "catalogue/label_record.h"
+#include "ui/label_record.h"
 
 #include "os/runtime_error.h"
 
