@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/subsystem_states.h"
 #include "catalogue/commands.h"
 #include "labels/label_printing.h"
 
@@ -28,7 +29,7 @@ CommandFunction CommandOf(Command command) {
     case Command::kShowFiles:         return nullptr;
     case Command::kSearchFiles:       return nullptr;
     case Command::kSortFiles:         return nullptr;
-    case Command::kPrintLabels:       return nullptr;
+    case Command::kPrintLabels:       return [](Session& s) { PrintLabels(s, States().labels); };
     case Command::kPrintInserts:      return nullptr;
     case Command::kPrintLabelList:    return PrintLabelList;
     case Command::kInstallPrinter:    return InstallPrinter;

@@ -29,13 +29,6 @@ std::string FrameLine(const std::string& left, const std::string& middle,
   return line + right;
 }
 
-std::string_view StyleOf(const LineStyles& styles, int line, int slot,
-                         const PrinterCodeSet& codes) {
-  if (line < 1 || static_cast<std::size_t>(line) > styles.size()) return {};
-  return StyleCode(codes, styles[static_cast<std::size_t>(line - 1)]
-                                [static_cast<std::size_t>(slot - 1)]);
-}
-
 bool IsDoubleWidth(std::string_view style, const PrinterCodeSet& codes) {
   return !style.empty() && style == codes.double_width_on;
 }
@@ -65,8 +58,9 @@ PrintGeometry PrintGeometryOf(double length, double width, double left_margin) {
 }
 
 bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
-                   std::span<const std::string> lines, const LineStyles& styles,
-                   int spacing, const LabelRunSettings& run, bool& line_open,
+                   std::span<const std::string> lines,
+                   const LineStyleTable& styles, int spacing,
+                   const LabelRunSettings& run, bool& line_open,
                    const std::function<bool()>& stop_requested) {
   const PrinterCodeSet& c = run.codes;
   const bool framed = run.frame != LabelFrame::kNone;
@@ -88,8 +82,8 @@ bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
         static_cast<std::size_t>(k) <= lines.size()
             ? std::string_view(lines[static_cast<std::size_t>(k - 1)])
             : std::string_view();
-    const std::string_view s1 = StyleOf(styles, k, 1, c);
-    const std::string_view s2 = StyleOf(styles, k, 2, c);
+    const std::string_view s1 = StyleCode(c, styles.Style(k, 1));
+    const std::string_view s2 = StyleCode(c, styles.Style(k, 2));
     if (!framed) {
       if (line_open) out += kCrLf;
       const std::string indent(static_cast<std::size_t>(geometry.inset - 1),

@@ -5,12 +5,12 @@
 #ifndef DDZ_LABELS_LABEL_OUTPUT_H_
 #define DDZ_LABELS_LABEL_OUTPUT_H_
 
-#include <array>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "labels/definition_files.h"
 #include "labels/printer_codes.h"
 #include "os/printer/print_job.h"
 
@@ -29,9 +29,6 @@ struct PrintGeometry {
 // the right margin takes no part on paper.
 PrintGeometry PrintGeometryOf(double length, double width, double left_margin);
 
-// The first and second style name of content lines 1, 2, ...
-using LineStyles = std::vector<std::array<std::string, 2>>;
-
 // What stays the same for every label of one visit of the printing screen.
 struct LabelRunSettings {
   LabelFrame frame = LabelFrame::kNone;
@@ -40,7 +37,8 @@ struct LabelRunSettings {
 };
 
 // Sends one label: P lines, line k being lines[k - 1] (an empty text when
-// there are fewer), each sent whole. spacing: the CR LFs sent behind the
+// there are fewer), each sent whole, with the styles of content line k in
+// front. spacing: the CR LFs sent behind the
 // label when above 1. line_open tells whether the printer line is still
 // open behind the last unframed label line; it carries from one label to
 // the next for the whole run, also across jobs. stop_requested is asked
@@ -48,8 +46,9 @@ struct LabelRunSettings {
 // and the label is left unfinished. Returns whether the label was printed
 // completely.
 bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
-                   std::span<const std::string> lines, const LineStyles& styles,
-                   int spacing, const LabelRunSettings& run, bool& line_open,
+                   std::span<const std::string> lines,
+                   const LineStyleTable& styles, int spacing,
+                   const LabelRunSettings& run, bool& line_open,
                    const std::function<bool()>& stop_requested);
 
 }  // namespace ddz

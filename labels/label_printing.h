@@ -3,6 +3,7 @@
 #ifndef DDZ_LABELS_LABEL_PRINTING_H_
 #define DDZ_LABELS_LABEL_PRINTING_H_
 
+#include "labels/label_state.h"
 #include "ui/session.h"
 
 namespace ddz {
@@ -10,6 +11,11 @@ namespace ddz {
 // "Drucken" - "Drucker-Install": shows the installed printer model and
 // stores the one the user chooses in the printer file.
 void InstallPrinter(Session& s);
+
+// "Drucken" - "Etiketten": merges the records of a label's catalogue into
+// the label and prints them, one label for each F2, or all from the one
+// shown on with F6.
+void PrintLabels(Session& s, LabelState& state);
 
 }  // namespace ddz
 

@@ -8,12 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "labels/definition_files.h"
 #include "os/files/dos_files.h"
 
 namespace ddz {
-
-// The file that keeps the installed printer model from run to run.
-inline constexpr std::string_view kPrinterFile = "PRNST.INI";
 
 // The sixteen control strings of one printer model; an empty string is
 // sent as nothing.

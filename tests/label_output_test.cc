@@ -18,10 +18,20 @@ using namespace std::string_literals;
 
 // The built-in label: 10.4 x 4.4 cm, no margins, with its print defaults.
 const PrintGeometry kBuiltIn = PrintGeometryOf(10.4f, 4.4f, 0.0f);
-const LineStyles kBuiltInStyles = {
-    {"DBreit$", "Schatten$"}, {"Fett$", "Fett$"},     {"Normal$", "Normal$"},
-    {"Normal$", "Normal$"},   {"Normal$", "Normal$"}, {"Normal$", "Normal$"},
-    {"Normal$", "Normal$"},   {"Schmal$", "Fett$"}};
+LineStyleTable BuiltInStyles() {
+  LineStyleTable table;
+  const std::vector<std::string>& values = BuiltInPrintDefaults();
+  table.Fill({values.begin() + 2, values.end()});
+  return table;
+}
+const LineStyleTable kBuiltInStyles = BuiltInStyles();
+// Line 1 in the two styles, no styles for the other lines.
+LineStyleTable FirstLineStyles(const std::string& first,
+                               const std::string& second) {
+  LineStyleTable table;
+  table.Fill({first, second});
+  return table;
+}
 const std::vector<std::string> kMerged = {"TEXTPRO 2.1",
                                           std::string(36, '-'),
                                           "Disc.-Bez. : PROGRAMM",
@@ -41,8 +51,8 @@ class LabelOutputTest : public ::testing::Test {
  protected:
   // Prints labels in one job with the run's line state kept between them.
   bool Print(const PrintGeometry& g, const std::vector<std::string>& lines,
-             const LineStyles& styles, int spacing, const LabelRunSettings& run,
-             int stop_after_line = 0) {
+             const LineStyleTable& styles, int spacing,
+             const LabelRunSettings& run, int stop_after_line = 0) {
     PrintJob job(printer_);
     int polls = 0;
     const bool done =
@@ -274,7 +284,8 @@ TEST_F(LabelOutputTest, DoubleWidthEndsWithADc4PerSlotBeforeTheRightSide) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.styles[0] + " " + c.styles[1]);
     printer_.bytes.clear();
-    Print(PrintGeometryOf(2, 0.5, 0), {"X"}, {c.styles}, 1,
+    Print(PrintGeometryOf(2, 0.5, 0), {"X"},
+          FirstLineStyles(c.styles[0], c.styles[1]), 1,
           Run("Epson", LabelFrame::kDouble));
     const std::string line = Shown().at(1);
     EXPECT_NE(line.find("[EmphasizedOff]" + c.codes + "[HT]\"║\""),
@@ -283,8 +294,8 @@ TEST_F(LabelOutputTest, DoubleWidthEndsWithADc4PerSlotBeforeTheRightSide) {
   }
   // Unframed lines end double width by themselves: no DC4.
   printer_.bytes.clear();
-  Print(PrintGeometryOf(2, 0.5, 0), {"X"}, {{"DBreit$", "DBreit$"}}, 1,
-        Run("Epson"));
+  Print(PrintGeometryOf(2, 0.5, 0), {"X"},
+        FirstLineStyles("DBreit$", "DBreit$"), 1, Run("Epson"));
   EXPECT_EQ(printer_.bytes.find('\x14'), std::string::npos);
 }
 
@@ -328,7 +339,8 @@ TEST_F(LabelOutputTest, EscDuringLineThreeOfNineSendsOnlyTheSwitchOffs) {
 }
 
 TEST_F(LabelOutputTest, AnUnknownModelSendsTextAndLineEndsOnly) {
-  Print(PrintGeometryOf(2, 1, 0), {"1", "2"}, {{"DBreit$", "DBreit$"}}, 1,
+  Print(PrintGeometryOf(2, 1, 0), {"1", "2"},
+        FirstLineStyles("DBreit$", "DBreit$"), 1,
         Run("Epson LQ - 550", LabelFrame::kSingle));
   EXPECT_EQ(printer_.bytes.find('\x14'), std::string::npos);
   EXPECT_EQ(Shown()[1], "[TabStops 2 7]\"│\"[HT]\"1\"[HT]\"│\"");

@@ -1,5 +1,6 @@
 // The "Drucken" menu reaches the label printing screens.
 #include "app/main_screen.h"
+#include "labels/definition_files.h"
 #include "support/screen_test.h"
 
 namespace ddz {
@@ -19,6 +20,13 @@ TEST_F(LabelPrintingWiringTest, DruckerInstallOpensThePrinterInstallation) {
   RunMain();
   EXPECT_EQ(Text(6, 27, 19), "Drucker Instalation");
   EXPECT_EQ(Text(10, 22, 8), "  keiner");
+}
+
+TEST_F(LabelPrintingWiringTest, EtikettenOpensLabelPrinting) {
+  WriteBuiltInLabel(machine_->files());
+  Keys({"a", "CR", "CR"});  // the menu item, then the built-in label
+  RunMain();
+  EXPECT_EQ(Text(1, 32, 15), "Etiketten-Druck");
 }
 
 }  // namespace

@@ -14,12 +14,6 @@ namespace {
 
 constexpr int kSearchableFields = 6;
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string{}
-                                        : std::string(text.substr(0, last + 1));
-}
-
 void HideCursor(Session& s) { s.screen.ShowCursor(false); }
 
 // Whether the field of the record starts with the key (capitals a-z only,
