@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "app/help.h"
 #include "app/subsystem_states.h"
 #include "catalogue/commands.h"
+#include "labels/label_definition.h"
 #include "labels/label_printing.h"
 
 namespace ddz {
@@ -24,7 +26,7 @@ CommandFunction CommandOf(Command command) {
     case Command::kLabelEntry:        return ManualEntry;
     case Command::kLabelSearch:       return SearchAndChange;
     case Command::kLabelList:         return RecordList;
-    case Command::kLabelDefinition:   return nullptr;
+    case Command::kLabelDefinition:   return [](Session& s) { LabelDefinitionMenu(s, States().labels, LabelDesignColours(s.pal), ShowHelp); };
     case Command::kReadInFiles:       return nullptr;
     case Command::kShowFiles:         return nullptr;
     case Command::kSearchFiles:       return nullptr;

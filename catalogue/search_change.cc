@@ -8,6 +8,7 @@
 #include "catalogue/commands.h"
 #include "os/cp437.h"
 #include "ui/catalogue_file.h"
+#include "ui/click_zones.h"
 #include "ui/entry_form.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
@@ -18,10 +19,11 @@
 namespace ddz {
 namespace {
 
-bool Clicked(const std::string& k, int row, int column, int zone_row, int first,
-             int last) {
-  return k == "MausL" && row == zone_row && column >= first && column <= last;
-}
+// The browse's mouse zones, over the captions of its key bar.
+constexpr ClickZone kBrowseZones[] = {
+    {21, 5, 8, "DOWN"}, {22, 5, 8, "UP"},   {21, 24, 28, "ESC"},
+    {21, 44, 47, "F3"}, {21, 62, 65, "F5"}, {22, 62, 65, "F4"},
+};
 
 void DrawBrowseScreen(Session& s) {
   s.Color(s.pal.bright_white, s.pal.blue);
@@ -131,21 +133,22 @@ void SearchAndChange(Session& s) {
     int row = 0;
     int column = 0;
     GetInput(s, k, row, column);
-    if (k == key::kUp || Clicked(k, row, column, 22, 5, 8)) {
+    const std::string pressed = KeyOfInput(kBrowseZones, k, row, column);
+    if (pressed == "UP") {
       current = std::max(1, current - 1);
-    } else if (k == key::kDown || Clicked(k, row, column, 21, 5, 8)) {
+    } else if (pressed == "DOWN") {
       ++current;
-    } else if (k == key::F(4) || Clicked(k, row, column, 22, 62, 65)) {
+    } else if (pressed == "F4") {
       SearchLabelRecords(s, *file, current);
       s.Color(s.pal.white, s.pal.blue);
       s.PrintAt(22, 25, std::string(30, ' '));
       ShowKeyBar(s, "SuchAend");
-    } else if (k == key::F(5) || Clicked(k, row, column, 21, 62, 65)) {
+    } else if (pressed == "F5") {
       Change(s, *file, current);
       ShowKeyBar(s, "SuchAend");
-    } else if (k == key::F(3) || Clicked(k, row, column, 21, 44, 47)) {
+    } else if (pressed == "F3") {
       Delete(s, *file, current);
-    } else if (k == key::kEsc || Clicked(k, row, column, 21, 24, 28)) {
+    } else if (pressed == "ESC") {
       file->Close();
       return;
     }

@@ -157,6 +157,31 @@ std::vector<std::string> ReadLabelLines(const DosFiles& files,
   return values;
 }
 
+std::vector<std::string> ReplaceLabelLines(
+    const std::vector<std::string>& file_lines, std::string_view label,
+    const std::vector<std::string>& values) {
+  std::vector<std::string> lines;
+  std::size_t next = 0;
+  std::size_t insert_at = file_lines.size();
+  for (const std::string& line : file_lines) {
+    if (!BelongsToLabel(line, label)) {
+      lines.push_back(line);
+      continue;
+    }
+    lines.push_back(
+        LabelLine(label, next < values.size() ? values[next] : std::string{}));
+    ++next;
+    insert_at = lines.size();
+  }
+  std::vector<std::string> rest;
+  for (; next < values.size(); ++next) {
+    rest.push_back(LabelLine(label, values[next]));
+  }
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at),
+               rest.begin(), rest.end());
+  return lines;
+}
+
 void RewriteWithoutLabel(DosFiles& files, std::string_view file,
                          std::string_view temp_file, std::string_view label) {
   const std::vector<std::string> kept = LinesWithout(files, file, label);
@@ -202,9 +227,13 @@ PrintDefaults ReadPrintDefaults(const DosFiles& files, std::string_view label) {
 }
 
 void WriteBuiltInLabel(DosFiles& files) {
+  // Every record of a leftover file, also beyond the table's 30 entries.
   LabelTable table;
-  std::vector<std::string> names;
-  LoadLabelTable(files, table, names);
+  RecordFile file = files.OpenRecords(kLabelSizeFile, LabelSizeRecord::kBytes);
+  for (int n = 1, count = LabelRecordCount(file.Size()); n <= count; ++n) {
+    table.push_back(LabelSizeRecord::FromBytes(file.Read(n)));
+  }
+  file.Close();
   std::erase_if(table, [](const LabelSizeRecord& record) {
     return record.Name() == kBuiltInLabelName;
   });

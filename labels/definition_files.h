@@ -85,6 +85,13 @@ std::string LabelLine(std::string_view label, std::string_view value);
 std::vector<std::string> ReadLabelLines(const DosFiles& files,
                                         std::string_view file,
                                         std::string_view label);
+// The lines of a text definition file with the label's values replaced in
+// turn by values: a line of the label beyond the last value gets an empty
+// value, and values beyond the label's lines follow its last line (for a
+// label without lines, the end of the file).
+std::vector<std::string> ReplaceLabelLines(
+    const std::vector<std::string>& file_lines, std::string_view label,
+    const std::vector<std::string>& values);
 // Rewrites file through temp_file with every line but the label's.
 void RewriteWithoutLabel(DosFiles& files, std::string_view file,
                          std::string_view temp_file, std::string_view label);

@@ -6,6 +6,7 @@
 #include "labels/label_printing.h"
 #include "labels/printer_codes.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
@@ -14,6 +15,14 @@ namespace ddz {
 namespace {
 
 constexpr int kListTop = 12;
+
+// The models of the list (Enter on an entry counts the same) and the
+// "< ESC >" caption.
+constexpr ClickZone kListZones[] = {
+    {12, 28, 44, "Item1"}, {13, 28, 44, "Item2"}, {14, 28, 44, "Item3"},
+    {15, 28, 44, "Item4"}, {16, 28, 44, "Item5"}, {17, 28, 44, "Item6"},
+    {18, 28, 44, "Item7"}, {20, 41, 45, "ESC"}};
+constexpr ClickZone kConfirmZones[] = {{14, 34, 38, "ESC"}};
 
 std::string Rule(int length) {
   std::string rule;
@@ -46,11 +55,11 @@ int ChooseModel(Session& s) {
     std::string k;
     PullDown(s, count, items, column, k, row, s.pal.white, s.pal.blue,
              s.pal.black, s.pal.white, index, 1);
-    if (k == key::kEnter) return index - 1;
-    if (k == key::kEsc || LeftClickAt(k, row, column, 20, 41, 45)) return -1;
-    if (k == "MausL" && column >= 28 && column <= 44 && row >= kListTop &&
-        row < kListTop + count)
-      return row - kListTop;
+    const std::string pressed = KeyOfInput(kListZones, k, row, column);
+    if (pressed == "CR") return index - 1;
+    if (pressed == "ESC") return -1;
+    for (int n = 1; n <= count; ++n)
+      if (pressed == "Item" + std::to_string(n)) return n - 1;
   }
 }
 
@@ -69,7 +78,7 @@ bool ConfirmModel(Session& s, std::string_view model) {
   int row = 0;
   int column = 0;
   GetInput(s, k, row, column);
-  return k != key::kEsc && !LeftClickAt(k, row, column, 14, 34, 38);
+  return KeyOfInput(kConfirmZones, k, row, column) != "ESC";
 }
 
 }  // namespace

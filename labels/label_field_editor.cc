@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "labels/label_notes.h"
 #include "os/cp437.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
@@ -194,8 +195,7 @@ void LabelFieldEditor(Session& s, bool& insert_mode, int row, int column,
 
 void ChoosePlaceholder(Session& s, const LabelColours& e, std::string& result) {
   // Rows 4 to 19, columns 58 to 79: the window with its shadow.
-  std::vector<Cell> covered(22 * 16);
-  CopyScreenToBuffer(s, 57, 3, 22, 16, covered);
+  KeptArea covered(s, 58, 4, 79, 19);
   s.Color(e.c2, e.c1);
   OpenWindow(s, 58, 4, 77, 18);
   std::array<std::string, 13> items;
@@ -217,7 +217,7 @@ void ChoosePlaceholder(Session& s, const LabelColours& e, std::string& result) {
       break;
     }
   }
-  CopyBufferToScreen(s, 57, 3, 22, 16, covered);
+  covered.Restore();
 }
 
 }  // namespace ddz

@@ -4,7 +4,6 @@
 
 #include "os/cp437.h"
 #include "ui/input.h"
-#include "ui/key_bar.h"
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 
@@ -64,17 +63,6 @@ int ChooseLabel(Session& s, const LabelColours& c,
       return index;
     }
   }
-}
-
-void ShowNewEntryRefused(Session& s, int fg, int bg, int text_fg,
-                         double seconds) {
-  s.Color(fg, bg);
-  OpenWindow(s, 2, 16, 78, 18);
-  s.Color(text_fg, bg);
-  s.PrintAt(17, 6,
-            "< Neu -Eingabe > ist nur unter der Option \"Etiketten-Größe\" "
-            "möglich."_cp);
-  Delay(s, seconds);
 }
 
 }  // namespace ddz

@@ -27,11 +27,6 @@ inline constexpr int kMaxLabels = 3;
 int ChooseLabel(Session& s, const LabelColours& c,
                 std::span<const std::string> names);
 
-// The note that new labels are made only in "Etiketten-Größe": a window on
-// rows 16 to 18 in fg on bg, its text in text_fg on bg, shown for seconds.
-void ShowNewEntryRefused(Session& s, int fg, int bg, int text_fg,
-                         double seconds);
-
 }  // namespace ddz
 
 #endif  // DDZ_LABELS_LABEL_LIST_H_

@@ -17,6 +17,7 @@
 #include "os/printer/print_job.h"
 #include "os/runtime_error.h"
 #include "ui/catalogue_file.h"
+#include "ui/click_zones.h"
 #include "ui/entry_form.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
@@ -30,29 +31,31 @@ namespace {
 
 constexpr int kRecordNumberColumn = 30;
 
-// A click on the "<ESC>" caption of the key line, which also leaves the
-// dialogues of the first print run.
-bool IsLeaveClick(const std::string& k, int row, int column) {
-  return LeftClickAt(k, row, column, 23, 60, 64);
-}
+// The browse's mouse zones, over the captions of its key lines.
+constexpr ClickZone kBrowseZones[] = {
+    {22, 5, 10, "DOWN"}, {22, 60, 63, "UP"}, {23, 5, 8, "F2"},
+    {23, 30, 33, "F4"},  {23, 43, 46, "F6"}, {23, 60, 64, "ESC"},
+};
+// The dialogues of the first print run: their list items ("Item1" is the
+// first; Enter on an item counts the same) and the "<ESC>" caption of the
+// key line, which leaves them.
+constexpr ClickZone kFrameZones[] = {{10, 35, 48, "Item1"},
+                                     {11, 35, 48, "Item2"},
+                                     {12, 35, 48, "Item3"},
+                                     {23, 60, 64, "ESC"}};
+constexpr ClickZone kQualityZones[] = {{10, 37, 44, "Item1"},
+                                       {11, 37, 44, "Item2"},
+                                       {12, 37, 44, "Item3"},
+                                       {13, 37, 44, "Item4"},
+                                       {23, 60, 64, "ESC"}};
+constexpr ClickZone kConfirmZones[] = {
+    {12, 35, 44, "Item1"}, {13, 37, 44, "Item2"}, {23, 60, 64, "ESC"}};
 
 std::string Rule(int length) {
   std::string rule;
   for (int i = 0; i < length; ++i) rule += "─"_cp;
   return rule;
 }
-
-// What a dialogue's list ended with: the key (or click), the clicked cell
-// and the highlighted item.
-struct ListAnswer {
-  std::string key;
-  int row = 0;
-  int column = 0;
-  int index = 1;
-  bool Clicked(int zone_row, int first, int last) const {
-    return LeftClickAt(key, row, column, zone_row, first, last);
-  }
-};
 
 // One visit of the screen, from the label choice to leaving it.
 class LabelPrinting {
@@ -88,8 +91,10 @@ class LabelPrinting {
   bool ChooseQuality(PrintJob& job);
   bool Confirm(PrintJob& job);
   void OpenDialogue(std::string_view title, int title_column);
-  // The dialogue's list of items[1..] at column from row 10 or 12.
-  ListAnswer AskFromList(std::span<std::string> items, int column, int top);
+  // The name of the key or zone that ended the dialogue's list of
+  // items[1..] at column from row top.
+  std::string AskFromList(std::span<std::string> items, int column, int top,
+                          std::span<const ClickZone> zones);
   void ShowPrintWindow(bool all);
   void Leave();
 
@@ -214,14 +219,16 @@ void LabelPrinting::OpenDialogue(std::string_view title, int title_column) {
   s_.PrintAt(8, title_column, title);
 }
 
-ListAnswer LabelPrinting::AskFromList(std::span<std::string> items, int column,
-                                      int top) {
-  ListAnswer answer;
-  answer.row = top;
-  answer.column = column;
-  PullDown(s_, static_cast<int>(items.size()) - 1, items, answer.column,
-           answer.key, answer.row, c_.c3, c_.c7, c_.c6, c_.c4, answer.index, 1);
-  return answer;
+std::string LabelPrinting::AskFromList(std::span<std::string> items, int column,
+                                       int top,
+                                       std::span<const ClickZone> zones) {
+  int row = top;
+  int index = 1;
+  std::string k;
+  PullDown(s_, static_cast<int>(items.size()) - 1, items, column, k, row, c_.c3,
+           c_.c7, c_.c6, c_.c4, index, 1);
+  const std::string pressed = KeyOfInput(zones, k, row, column);
+  return pressed == "CR" ? "Item" + std::to_string(index) : pressed;
 }
 
 bool LabelPrinting::ChooseFrame() {
@@ -231,14 +238,14 @@ bool LabelPrinting::ChooseFrame() {
   constexpr LabelFrame kFrames[] = {LabelFrame::kNone, LabelFrame::kSingle,
                                     LabelFrame::kDouble};
   for (;;) {
-    const ListAnswer a = AskFromList(items, 32, 10);
+    const std::string pressed = AskFromList(items, 32, 10, kFrameZones);
     for (int n = 1; n <= 3; ++n) {
-      if ((a.key == key::kEnter && a.index == n) || a.Clicked(9 + n, 35, 48)) {
+      if (pressed == "Item" + std::to_string(n)) {
         run_.frame = kFrames[n - 1];
         return true;
       }
     }
-    if (a.key == key::kEsc || a.Clicked(23, 60, 64)) return false;
+    if (pressed == "ESC") return false;
   }
 }
 
@@ -252,12 +259,11 @@ bool LabelPrinting::ChooseQuality(PrintJob& job) {
   };
   active(10, true);
   for (;;) {
-    const ListAnswer a = AskFromList(items, 36, 10);
-    const auto chosen = [&a](std::string_view letters, int item) {
-      return (a.key.size() == 1 &&
-              letters.find(a.key[0]) != std::string_view::npos) ||
-             (a.key == key::kEnter && a.index == item) ||
-             a.Clicked(9 + item, 37, 44);
+    const std::string pressed = AskFromList(items, 36, 10, kQualityZones);
+    const auto chosen = [&pressed](std::string_view letters, int item) {
+      return (pressed.size() == 1 &&
+              letters.find(pressed[0]) != std::string_view::npos) ||
+             pressed == "Item" + std::to_string(item);
     };
     if (chosen("Dd", 1)) {
       job.Write(run_.codes.draft_on);
@@ -277,7 +283,7 @@ bool LabelPrinting::ChooseQuality(PrintJob& job) {
       }
     } else if (chosen("Ww", 4)) {
       return true;
-    } else if (a.key == key::kEsc || a.Clicked(23, 60, 64)) {
+    } else if (pressed == "ESC") {
       return false;
     }
   }
@@ -289,13 +295,10 @@ bool LabelPrinting::Confirm(PrintJob& job) {
   s_.PrintAt(10, 25, "Hat Ihr Drucker genügend Papier ?"_cp);
   std::array<std::string, 3> items = {"", " Ja, weiter ", " Abrechen   "};
   for (;;) {
-    const ListAnswer a = AskFromList(items, 34, 12);
-    if (a.key == "J" || a.key == "j" ||
-        (a.key == key::kEnter && a.index == 1) || a.Clicked(12, 35, 44))
-      return true;
-    if (a.key == "A" || a.key == "a" || a.key == key::kEsc ||
-        (a.key == key::kEnter && a.index == 2) || a.Clicked(13, 37, 44) ||
-        a.Clicked(23, 60, 64)) {
+    const std::string pressed = AskFromList(items, 34, 12, kConfirmZones);
+    if (pressed == "J" || pressed == "j" || pressed == "Item1") return true;
+    if (pressed == "A" || pressed == "a" || pressed == "ESC" ||
+        pressed == "Item2") {
       job.Write(run_.codes.italic_off);
       job.Write(run_.codes.draft_on);
       job.Write(run_.codes.condensed_off);
@@ -397,17 +400,18 @@ void LabelPrinting::Run() {
     int row = 0;
     int column = 0;
     GetInput(s_, k, row, column);
-    if (k == key::kDown || LeftClickAt(k, row, column, 22, 5, 10)) {
+    const std::string pressed = KeyOfInput(kBrowseZones, k, row, column);
+    if (pressed == "DOWN") {
       ++current_;
-    } else if (k == key::kUp || LeftClickAt(k, row, column, 22, 60, 63)) {
+    } else if (pressed == "UP") {
       current_ = std::max(1, current_ - 1);
-    } else if (k == key::F(2) || LeftClickAt(k, row, column, 23, 5, 8)) {
+    } else if (pressed == "F2") {
       if (!Print(/*all=*/false)) return;
-    } else if (k == key::F(6) || LeftClickAt(k, row, column, 23, 43, 46)) {
+    } else if (pressed == "F6") {
       if (!Print(/*all=*/true)) return;
-    } else if (k == key::F(4) || LeftClickAt(k, row, column, 23, 30, 33)) {
+    } else if (pressed == "F4") {
       Search();
-    } else if (k == key::kEsc || IsLeaveClick(k, row, column)) {
+    } else if (pressed == "ESC") {
       Leave();
       return;
     }

@@ -1,9 +1,11 @@
 // The label definition files: the built-in label written at start-up, the
 // record layout and count, the lines of one label, and the label box.
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "app/startup.h"
+#include "label_test_util.h"
 #include "labels/definition_files.h"
 #include "labels/label_box.h"
 #include "labels/label_numbers.h"
@@ -34,16 +36,7 @@ const std::string kBuiltInDefaults =
     "Standart1/Normal$\r\nStandart1/Normal$\r\nStandart1/Normal$\r\n"
     "Standart1/Normal$\r\nStandart1/Schmal$\r\nStandart1/Fett$\r\n";
 
-LabelSizeRecord Label(std::string name, float length, float width,
-                      float left = 0, float right = 0) {
-  LabelSizeRecord record;
-  record.name = StoredLabelName(name);
-  record.length = length;
-  record.width = width;
-  record.left_margin = left;
-  record.right_margin = right;
-  return record;
-}
+using testing_labels::Label;
 
 class LabelFilesTest : public ScreenTest {
  protected:
@@ -55,6 +48,17 @@ TEST_F(LabelFilesTest, ACleanStartWritesExactlyTheBuiltInLabel) {
   EXPECT_EQ(ReadFile("Labdefli.dat"), kBuiltInRecord);
   EXPECT_EQ(ReadFile("LabInh1.DAT"), kBuiltInContent);
   EXPECT_EQ(ReadFile("DruckDef.DAT"), kBuiltInDefaults);
+}
+
+TEST_F(LabelFilesTest, AFailureWritingTheBuiltInLabelIsReportedOnce) {
+  std::filesystem::create_directory(WorkPath("LabInh1.DAT"));
+  EXPECT_THROW(RunProgram(s()), ScriptExhausted);  // waiting in the handler
+  EXPECT_NE(Row(11).find("ERR "), std::string::npos);
+  // Another run: past its error window it goes on and does not try again.
+  Keys({"x"});
+  EXPECT_THROW(RunProgram(s()), ScriptExhausted);
+  EXPECT_EQ(Row(11).find("ERR"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(WorkPath("LabInh1.DAT")));
 }
 
 TEST_F(LabelFilesTest, LeftoverFilesKeepOtherLabelsAndTheBuiltInOnce) {

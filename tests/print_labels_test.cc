@@ -320,6 +320,41 @@ TEST_F(PrintLabelsTest, PrintingAllShowsTheRunningRecordNumber) {
   EXPECT_EQ(Text(10, 28, 25), "  D r u c k   l ä u f t  ");
 }
 
+TEST_F(PrintLabelsTest, F2OnTheLastRecordTwicePrintsItTwice) {
+  WriteFile("Testrun.ETT", NumberedCatalogue(1));
+  KeysAtWait({"CR", "F2"});
+  FirstRunDialogues();
+  KeysAtWait({"F2", "ESC"});
+  Run();
+  const std::vector<std::string> shown = ShowEscP(printer_.bytes);
+  ASSERT_EQ(shown.size(), 18u);
+  EXPECT_NE(shown[0].find("\"PROG1 V1\""), std::string::npos);
+  EXPECT_NE(shown[9].find("\"PROG1 V1\""), std::string::npos);
+}
+
+TEST_F(PrintLabelsTest, TheKeyCaptionsAndListItemsTakeClicks) {
+  WriteFile("Testrun.ETT", NumberedCatalogue(3));
+  KeysAtWait({"CR"});
+  Click(22, 10);  // <DOWN> Vor
+  Click(22, 5);   // its first column: record 3
+  Click(22, 63);  // <UP> Zurück: record 2
+  Click(23, 5);   // <F2> Drucken
+  Click(11, 48);  // Einfach-Rahmen
+  Click(13, 37);  // (W)eiter
+  Click(12, 44);  // Ja, weiter
+  // A click while printing would go to the look for Esc.
+  KeysAtWait({"ESC"});
+  Run();
+  const std::vector<std::string> shown = ShowEscP(printer_.bytes);
+  ASSERT_GT(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].starts_with("[CondensedOff]\"┌")) << shown[0];
+  EXPECT_NE(shown[1].find("\"PROG2 V2\""), std::string::npos) << shown[1];
+
+  KeysAtWait({"CR"});
+  Click(23, 64);  // <ESC> Beenden
+  Run();
+}
+
 TEST_F(PrintLabelsTest, WithoutPrinterFileTheFirstPrintIsAFileError) {
   std::filesystem::remove(WorkPath("PRNST.INI"));
   WriteFile("Testrun.ETT", NumberedCatalogue(1));

@@ -38,11 +38,6 @@ void WaitForAnyInput(Session& s) { s.machine.WaitForInput(); }
 
 }  // namespace
 
-bool LeftClickAt(const std::string& key, int row, int column, int zone_row,
-                 int first, int last) {
-  return key == "MausL" && row == zone_row && column >= first && column <= last;
-}
-
 std::string KeyName(std::string_view raw) {
   if (raw.size() == 2 && raw[0] == '\0') {
     const int scan = static_cast<unsigned char>(raw[1]);

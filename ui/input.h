@@ -37,10 +37,6 @@ std::string F(int n);
 // "MausM"; row and column: the clicked cell, or for a key the cursor
 // position at the call. The text cursor is left at (row, column).
 void GetInput(Session& s, std::string& key, int& row, int& column);
-// Whether GetInput's result is a left click on row between the columns
-// first and last.
-bool LeftClickAt(const std::string& key, int row, int column, int zone_row,
-                 int first, int last);
 
 // Waits for a key and returns its name ("ESC", "CR", "CTRL+HOME", a
 // one-character text, ...); keys without a name are skipped.
