@@ -4,8 +4,10 @@
 //
 //   "dir A: > NAME" (any case)   the listing of the drive into the file
 //                                NAME of the working directory
-//   "c:\dos\Format A:" [" /4"]   the formatter (drives here are host
-//                                directories, so it only says it cannot)
+//   "c:\dos\Format A:" [" /4"]   the formatter: a fresh FAT12 file system
+//                                on a diskette image or floppy device
+//                                ("/4" 360 KB); a directory drive it
+//                                only says it cannot format
 //
 // Messages of a command appear at the text cursor, in the colours the
 // cells there already have, as the console of DOS writes them.
