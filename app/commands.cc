@@ -31,7 +31,7 @@ CommandFunction CommandOf(Command command) {
     case Command::kShowFiles:         return nullptr;
     case Command::kSearchFiles:       return nullptr;
     case Command::kSortFiles:         return nullptr;
-    case Command::kPrintLabels:       return [](Session& s) { PrintLabels(s, States().labels); };
+    case Command::kPrintLabels:       return [](Session& s) { PrintLabels(s, States().labels, ShowHelp); };
     case Command::kPrintInserts:      return nullptr;
     case Command::kPrintLabelList:    return PrintLabelList;
     case Command::kInstallPrinter:    return InstallPrinter;

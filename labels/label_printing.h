@@ -3,6 +3,7 @@
 #ifndef DDZ_LABELS_LABEL_PRINTING_H_
 #define DDZ_LABELS_LABEL_PRINTING_H_
 
+#include "labels/label_definition.h"
 #include "labels/label_state.h"
 #include "ui/session.h"
 
@@ -14,8 +15,8 @@ void InstallPrinter(Session& s);
 
 // "Drucken" - "Etiketten": merges the records of a label's catalogue into
 // the label and prints them, one label for each F2, or all from the one
-// shown on with F6.
-void PrintLabels(Session& s, LabelState& state);
+// shown on with F6. F1 shows the printing help ("Druck").
+void PrintLabels(Session& s, LabelState& state, HelpViewer show_help);
 
 }  // namespace ddz
 

@@ -60,9 +60,11 @@ std::string Rule(int length) {
 // One visit of the screen, from the label choice to leaving it.
 class LabelPrinting {
  public:
-  LabelPrinting(Session& s, LabelState& state, const LabelSizeRecord& label)
+  LabelPrinting(Session& s, LabelState& state, HelpViewer show_help,
+                const LabelSizeRecord& label)
       : s_(s),
         state_(state),
+        show_help_(show_help),
         c_{s.pal.white, s.pal.yellow, s.pal.black, s.pal.blue,
            s.pal.red,   s.pal.yellow, s.pal.cyan},
         name_(label.Name()),
@@ -100,6 +102,7 @@ class LabelPrinting {
 
   Session& s_;
   LabelState& state_;
+  const HelpViewer show_help_;
   const LabelColours c_;
   const std::string name_;
   const LabelBox box_;
@@ -411,6 +414,8 @@ void LabelPrinting::Run() {
       if (!Print(/*all=*/true)) return;
     } else if (pressed == "F4") {
       Search();
+    } else if (pressed == "F1" && show_help_ != nullptr) {
+      show_help_(s_, "Druck", s_.pal.white, s_.pal.blue, s_.pal.yellow);
     } else if (pressed == "ESC") {
       Leave();
       return;
@@ -420,7 +425,7 @@ void LabelPrinting::Run() {
 
 }  // namespace
 
-void PrintLabels(Session& s, LabelState& state) {
+void PrintLabels(Session& s, LabelState& state, HelpViewer show_help) {
   const LabelColours c{s.pal.white, s.pal.yellow, s.pal.black, s.pal.blue,
                        s.pal.red,   s.pal.yellow, s.pal.cyan};
   DosFiles& files = s.machine.files();
@@ -432,7 +437,7 @@ void PrintLabels(Session& s, LabelState& state) {
     if (chosen == 0) return;
     if (chosen <= count) break;
   } while (true);
-  LabelPrinting(s, state,
+  LabelPrinting(s, state, show_help,
                 state.label_table[static_cast<std::size_t>(chosen - 1)])
       .Run();
 }

@@ -44,9 +44,9 @@ class PrintLabelsTest : public testing_catalogue::CatalogueScreenTest {
                                   LabelLine("Probe", "1") + "\r\n");
   }
 
-  void Run() { PrintLabels(s(), state_); }
+  void Run() { PrintLabels(s(), state_, nullptr); }
   void RunUntilScriptEnds() {
-    EXPECT_THROW(PrintLabels(s(), state_), ScriptExhausted);
+    EXPECT_THROW(PrintLabels(s(), state_, nullptr), ScriptExhausted);
   }
   // The first print run: printer ready, no frame, quality left as it is,
   // confirmed.
@@ -360,6 +360,19 @@ TEST_F(PrintLabelsTest, WithoutPrinterFileTheFirstPrintIsAFileError) {
   WriteFile("Testrun.ETT", NumberedCatalogue(1));
   Keys({"CR", "F2"});
   EXPECT_EQ(ErrorNumberOf([this] { Run(); }), err::kFileNotFound);
+}
+
+std::string shown_help;  // the context the fake help viewer was asked for
+void FakeHelp(Session&, const std::string& context, int, int, int) {
+  shown_help = context;
+}
+
+TEST_F(PrintLabelsTest, F1ShowsThePrintingHelp) {
+  WriteFile("Testrun.ETT", NumberedCatalogue(1));
+  shown_help.clear();
+  Keys({"CR", "F1", "ESC"});
+  PrintLabels(s(), state_, FakeHelp);
+  EXPECT_EQ(shown_help, "Druck");
 }
 
 TEST_F(PrintLabelsTest, F4SearchesTheCatalogueOnTheEntryForm) {
