@@ -78,7 +78,6 @@ class LabelPrinting {
   void DrawScreen();
   // The key lines under the rule of row 21, and the empty label.
   void DrawKeysAndPreviewArea();
-  void DrawPreviewArea();
   // Opens the merge catalogue, or reports why it cannot be used.
   bool OpenMergeCatalogue(const std::string& merge_name);
   // The label's lines merged with record n; false after the star error.
@@ -133,10 +132,6 @@ void LabelPrinting::DrawKeysAndPreviewArea() {
   s_.PrintAt(23, 30, "<F4> Suchen");
   s_.PrintAt(23, 43, "<F6> Alle");
   s_.PrintAt(23, 60, "<ESC> Beenden ");
-  DrawPreviewArea();
-}
-
-void LabelPrinting::DrawPreviewArea() {
   s_.Color(c_.c3, c_.c1);
   OpenBox(s_, LabelBox::kLeft, LabelBox::kTop, box_.right, box_.bottom);
 }
