@@ -30,7 +30,8 @@ class PrintLabelsTest : public testing_catalogue::CatalogueScreenTest {
   // Replaces the definition files by one label of 19 x 6 cm (text from
   // column 3, 73 columns wide, rows 4 to 14; 12 printed lines).
   void DefineLabel(const std::vector<std::string>& content,
-                   const std::string& merge_file = "Testrun") {
+                   const std::string& merge_file = "Testrun",
+                   const std::string& spacing = "1") {
     LabelSizeRecord record;
     record.name = StoredLabelName("Probe");
     record.length = 19;
@@ -41,7 +42,7 @@ class PrintLabelsTest : public testing_catalogue::CatalogueScreenTest {
       lines += LabelLine("Probe", Utf8ToCp437(line)) + "\r\n";
     WriteFile("LabInh1.DAT", lines);
     WriteFile("DruckDef.DAT", LabelLine("Probe", merge_file) + "\r\n" +
-                                  LabelLine("Probe", "1") + "\r\n");
+                                  LabelLine("Probe", spacing) + "\r\n");
   }
 
   void Run() { PrintLabels(s(), state_, nullptr); }
@@ -353,6 +354,40 @@ TEST_F(PrintLabelsTest, TheKeyCaptionsAndListItemsTakeClicks) {
   KeysAtWait({"CR"});
   Click(23, 64);  // <ESC> Beenden
   Run();
+}
+
+TEST_F(PrintLabelsTest, TheSpacingValueIsReadAsANumber) {
+  struct Case {
+    std::string spacing;
+    int line_ends;  // CR LF behind the label's last line
+  };
+  const Case cases[] = {{"3", 3}, {"2.5", 2}, {"3.5", 4},
+                        {"1", 0}, {"", 0},    {"x", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("spacing \"" + c.spacing + "\"");
+    printer_.bytes.clear();
+    state_.printer_line_open = false;
+    DefineLabel({"*DN*"}, "Testrun", c.spacing);
+    WriteFile("Testrun.ETT", NumberedCatalogue(1));
+    KeysAtWait({"CR", "F2"});
+    FirstRunDialogues();
+    KeysAtWait({"ESC"});
+    Run();
+    // The label, then the reset of leaving (ESC @, DC2).
+    const std::string label =
+        printer_.bytes.substr(0, printer_.bytes.size() - 3);
+    std::string ends;
+    for (int i = 0; i < c.line_ends; ++i) ends += "\r\n";
+    EXPECT_TRUE(label.ends_with("\x1B\x35" + ends)) << ShowEscP(label).back();
+    EXPECT_EQ(state_.printer_line_open, c.line_ends == 0);
+  }
+}
+
+TEST_F(PrintLabelsTest, F10InTheLabelListShowsTheListAgain) {
+  WriteFile("Testrun.ETT", NumberedCatalogue(1));
+  Keys({"F10", "CR"});
+  RunUntilScriptEnds();
+  EXPECT_EQ(Text(1, 32, 15), "Etiketten-Druck");
 }
 
 TEST_F(PrintLabelsTest, WithoutPrinterFileTheFirstPrintIsAFileError) {
