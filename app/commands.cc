@@ -7,6 +7,7 @@
 #include "catalogue/commands.h"
 #include "labels/label_definition.h"
 #include "labels/label_printing.h"
+#include "utilities/commands.h"
 
 namespace ddz {
 namespace {
@@ -32,13 +33,13 @@ CommandFunction CommandOf(Command command) {
     case Command::kSearchFiles:       return nullptr;
     case Command::kSortFiles:         return nullptr;
     case Command::kPrintLabels:       return [](Session& s) { PrintLabels(s, States().labels, ShowHelp); };
-    case Command::kPrintInserts:      return nullptr;
+    case Command::kPrintInserts:      return PrintEnvelopeInserts;
     case Command::kPrintLabelList:    return PrintLabelList;
     case Command::kInstallPrinter:    return InstallPrinter;
-    case Command::kDirectory:         return nullptr;
-    case Command::kFormat:            return nullptr;
-    case Command::kRename:            return nullptr;
-    case Command::kDelete:            return nullptr;
+    case Command::kDirectory:         return ShowDirectory;
+    case Command::kFormat:            return FormatDiskettes;
+    case Command::kRename:            return RenameFile;
+    case Command::kDelete:            return DeleteFile;
   }
   // clang-format on
   return nullptr;

@@ -59,6 +59,17 @@ void WriteBuiltInLines(DosFiles& files, std::string_view file,
   files.WriteAll(file, JoinCrLf(lines));
 }
 
+// Every record of the size file, also beyond the table's 30 entries.
+LabelTable AllRecords(DosFiles& files) {
+  LabelTable records;
+  RecordFile file = files.OpenRecords(kLabelSizeFile, LabelSizeRecord::kBytes);
+  for (int n = 1, count = LabelRecordCount(file.Size()); n <= count; ++n) {
+    records.push_back(LabelSizeRecord::FromBytes(file.Read(n)));
+  }
+  file.Close();
+  return records;
+}
+
 LabelSizeRecord BuiltInRecord() {
   LabelSizeRecord record;
   record.name = StoredLabelName(kBuiltInLabelName);
@@ -134,6 +145,13 @@ void RewriteLabelSizes(DosFiles& files, const LabelTable& table) {
   AtomicRewrite rewrite = files.Rewrite(kLabelSizeFile, kLabelSizeTemp);
   for (const LabelSizeRecord& record : table) rewrite.Write(record.ToBytes());
   rewrite.Commit();
+}
+
+void DeleteLabelRecord(DosFiles& files, int n) {
+  LabelTable records = AllRecords(files);
+  if (n < 1 || n > static_cast<int>(records.size())) return;
+  records.erase(records.begin() + (n - 1));
+  RewriteLabelSizes(files, records);
 }
 
 bool BelongsToLabel(std::string_view line, std::string_view label) {
@@ -227,13 +245,8 @@ PrintDefaults ReadPrintDefaults(const DosFiles& files, std::string_view label) {
 }
 
 void WriteBuiltInLabel(DosFiles& files) {
-  // Every record of a leftover file, also beyond the table's 30 entries.
-  LabelTable table;
-  RecordFile file = files.OpenRecords(kLabelSizeFile, LabelSizeRecord::kBytes);
-  for (int n = 1, count = LabelRecordCount(file.Size()); n <= count; ++n) {
-    table.push_back(LabelSizeRecord::FromBytes(file.Read(n)));
-  }
-  file.Close();
+  // A leftover file keeps every record, also beyond the table's room.
+  LabelTable table = AllRecords(files);
   std::erase_if(table, [](const LabelSizeRecord& record) {
     return record.Name() == kBuiltInLabelName;
   });

@@ -72,6 +72,9 @@ void WriteLabelRecord(DosFiles& files, int n, const LabelSizeRecord& record);
 // Replaces the size file by the table's entries as records 1, 2, ...
 // (through "Lllll.INT").
 void RewriteLabelSizes(DosFiles& files, const LabelTable& table);
+// Removes record n (from 1) of the size file; the later records move up.
+// Records beyond the table's 30 entries stay too.
+void DeleteLabelRecord(DosFiles& files, int n);
 
 // Whether a definition-file line belongs to the label: it begins with the
 // name (trailing blanks removed) followed by "/".

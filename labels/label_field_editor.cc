@@ -122,7 +122,7 @@ void LabelFieldEditor(Session& s, bool& insert_mode, int row, int column,
   if (type == "L") length = 1;
   if (row < 1 || row > 24) row = s.screen.CursorRow();
   if (column == 0) column = s.screen.CursorCol();
-  if (column < 0 || column + length > 81) column = 1;
+  if (column < 0 || column + length > 80) column = 1;
 
   std::string text = WithoutTrailingBlanks(initial);
   if (static_cast<int>(text.size()) > length) text.resize(length);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
@@ -15,6 +16,12 @@ constexpr int kListColumn = 10;
 // Rows 6 to 20 lie between the title and the key line; a file edited by
 // hand may hold more labels than that, which the list does not show.
 constexpr int kListRows = 15;
+
+// The mouse zones over the key line's captions.
+constexpr ClickZone kKeyBarZones[] = {
+    {22, 44, 49, "F10"},
+    {22, 64, 68, "ESC"},
+};
 
 void DrawLabelList(Session& s, const LabelColours& c) {
   s.Color(c.c1, c.c4);
@@ -51,15 +58,13 @@ int ChooseLabel(Session& s, const LabelColours& c,
     std::string k;
     PullDown(s, shown, s.menu_items, column, k, row, c.c1, c.c4, c.c3, c.c1,
              index, 1);
-    const bool click = k == "MausL";
-    if (k == key::kEsc || (click && row == 22 && column >= 64 && column <= 68))
-      return 0;
-    if (k == key::F(10) || (click && row == 22 && column >= 44 && column <= 49))
-      return count + 1;
+    const std::string pressed = KeyOfInput(kKeyBarZones, k, row, column);
+    if (pressed == "ESC") return 0;
+    if (pressed == "F10") return count + 1;
     // A click chooses only on the rows of the list: above it lie the title
     // and its frame, which point at no label.
-    if (shown > 0 && (k == key::kEnter ||
-                      (click && row >= kListRow && row < kListRow + shown))) {
+    if (shown > 0 && (pressed == "CR" || (k == "MausL" && row >= kListRow &&
+                                          row < kListRow + shown))) {
       return index;
     }
   }

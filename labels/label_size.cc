@@ -1,5 +1,5 @@
 #include <array>
-#include <vector>
+#include <string>
 
 #include "labels/definition_files.h"
 #include "labels/label_definition.h"
@@ -199,8 +199,7 @@ void DeleteLabel(Session& s, LabelState& state, const LabelColours& c) {
     return;
   }
   DosFiles& files = s.machine.files();
-  state.label_table.erase(state.label_table.begin() + (chosen - 1));
-  RewriteLabelSizes(files, state.label_table);
+  DeleteLabelRecord(files, chosen);
   RewriteWithoutLabel(files, kLabelContentFile, kLabelContentTemp, name);
   RewriteWithoutLabel(files, kPrintDefaultsFile, kPrintDefaultsTemp, name);
 }

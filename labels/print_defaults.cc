@@ -7,6 +7,7 @@
 #include "labels/label_definition.h"
 #include "labels/label_notes.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
@@ -31,9 +32,17 @@ constexpr std::array<Style, 8> kStyles = {{
     {" (O)UTLINE      ", "OutSchatt$"},
     {" SCH(A)TTENSCHR ", "Schatten$"},
 }};
+constexpr std::size_t kStyleWidth = 10;  // the longest, "OutSchatt$"
 constexpr int kSave = 10;
 constexpr int kCancel = 11;
 constexpr int kMenuItems = 12;
+
+// The mouse zones over the key line's captions.
+constexpr ClickZone kKeyBarZones[] = {
+    {22, 23, 26, "PGUP"},
+    {22, 45, 48, "F3"},
+    {22, 63, 67, "ESC"},
+};
 
 // The colours of this screen by their palette names (the caller's c1 to c7).
 struct Colours {
@@ -134,7 +143,7 @@ void PrintDefaultsScreen::Draw() {
                  std::string(static_cast<std::size_t>(width), ' '));
     } else {
       s_.Color(k_.bright_white, k_.blue);
-      s_.PrintAt(row, column, value);
+      s_.PrintAt(row, column, value.substr(0, static_cast<std::size_t>(width)));
     }
   };
   if (found_) {
@@ -170,25 +179,25 @@ Outcome PrintDefaultsScreen::EditSettings() {
 Outcome PrintDefaultsScreen::Act(const std::string& key, int index, int row,
                                  int column, int& line, int& slot) {
   const bool click = key == "MausL";
+  const std::string pressed = KeyOfInput(kKeyBarZones, key, row, column);
   const bool on_menu =
       click && row >= 2 && row <= 13 && column >= 53 && column <= 66;
-  const int item = on_menu ? row - 1 : (key == key::kEnter ? index : 0);
+  const int item = on_menu ? row - 1 : (pressed == "CR" ? index : 0);
   if (item >= 1 && item <= static_cast<int>(kStyles.size())) {
     SetSlot(line, slot, kStyles[static_cast<std::size_t>(item - 1)].stored);
   } else if (item == kSave) {
     Save();
     return Outcome::kLeave;
-  } else if (item == kCancel || key == key::kEsc ||
-             (click && row == 22 && column >= 63 && column <= 67)) {
+  } else if (item == kCancel || pressed == "ESC") {
     if (ConfirmLeave()) return Outcome::kLeave;
     slot = 3;  // on with slot 1 of the next line
     return Outcome::kGoOn;
   } else if (click && row == 7 && column >= 29 && column <= 43) {
+    // The merge-file field: the settings, then line 1 again.
     line = 0;
     slot = 3;
     return EditSettings();
-  } else if (key == key::F(3) ||
-             (click && row == 22 && column >= 45 && column <= 48)) {
+  } else if (pressed == "F3") {
     if (ConfirmDelete()) {
       RewriteWithoutLabel(s_.machine.files(), kPrintDefaultsFile,
                           kPrintDefaultsTemp, name_);
@@ -196,8 +205,7 @@ Outcome PrintDefaultsScreen::Act(const std::string& key, int index, int row,
     }
   }
   ++slot;
-  if (key == key::kPgUp ||
-      (click && row == 22 && column >= 23 && column <= 26)) {
+  if (pressed == "PGUP") {
     slot = std::max(1, slot - 2);
     --line;
     if (line < 1) {
@@ -243,7 +251,7 @@ void PrintDefaultsScreen::EditStyles() {
     s_.PrintAt(18, 8, text.substr(0, 68));
     s_.PrintAt(16, 21, " " + std::to_string(line));
     s_.PrintAt(16, 43, " " + std::to_string(slot));
-    s_.PrintAt(16, 62, Slot(line, slot));
+    s_.PrintAt(16, 62, Slot(line, slot).substr(0, kStyleWidth));
 
     int column = 52;
     int row = 2;
@@ -252,7 +260,7 @@ void PrintDefaultsScreen::EditStyles() {
     PullDown(s_, kMenuItems, s_.menu_items, column, key, row, k_.black,
              k_.white, k_.bright_white, k_.blue, index, 1);
     s_.Color(k_.white, k_.cyan);
-    s_.PrintAt(16, 62, std::string(10, ' '));
+    s_.PrintAt(16, 62, std::string(kStyleWidth, ' '));
     if (Act(key, index, row, column, line, slot) == Outcome::kLeave) return;
   }
 }

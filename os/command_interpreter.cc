@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "os/console.h"
@@ -99,14 +100,28 @@ void Run(Machine& machine, const std::string& command_line) {
   throw RuntimeError(err::kIllegalFunctionCall, command_line);
 }
 
+ScopedCommandStandIn::StandIn& StandInSlot() {
+  static ScopedCommandStandIn::StandIn stand_in;
+  return stand_in;
+}
+
 }  // namespace
 
 void RunCommand(Machine& machine, const std::string& command_line) {
+  machine.ShowScreen();
+  if (StandInSlot()) return StandInSlot()(machine, command_line);
   try {
     Run(machine, command_line);
   } catch (const std::bad_alloc&) {
     throw RuntimeError(err::kOutOfMemory, command_line);
   }
+}
+
+ScopedCommandStandIn::ScopedCommandStandIn(StandIn stand_in)
+    : previous_(std::exchange(StandInSlot(), std::move(stand_in))) {}
+
+ScopedCommandStandIn::~ScopedCommandStandIn() {
+  StandInSlot() = std::move(previous_);
 }
 
 }  // namespace ddz

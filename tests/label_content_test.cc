@@ -85,6 +85,17 @@ TEST_F(LabelContentTest, F3RemovesTheLinesAndEscKeepsThem) {
   EXPECT_EQ(ReadFile("LabInh1.DAT"), Lines("Etikett2", {"zwei"}));
 }
 
+TEST_F(LabelContentTest, InsertModeStaysOnWhenTheScreenIsOpenedAgain) {
+  UseLabels({Label("Etikett", 5, 2)}, Lines("Etikett", {"ab", "", ""}));
+  Keys({"DOWN", "CR", "INS", "ESC"});
+  Content();
+  Keys({"DOWN", "CR", "x", "DOWN", "DOWN", "DOWN", "y", "F10"});
+  Content();
+  EXPECT_EQ(Text(25, 70, 7), " Einfg ");
+  // Down on the last row goes back to the first.
+  EXPECT_EQ(ReadFile("LabInh1.DAT"), Lines("Etikett", {"yxab", "", ""}));
+}
+
 TEST_F(LabelContentTest, AHandEditedSizeIsDrawnWithinTheScreen) {
   UseLabels({Label("Kaputt", 1e30F, 1e30F, 100, -100)}, "");
   Keys({"DOWN", "CR", "x", "F10"});

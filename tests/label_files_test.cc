@@ -109,6 +109,19 @@ TEST_F(LabelFilesTest, LoadLabelTableCreatesAMissingSizeFile) {
   EXPECT_TRUE(names.empty());
 }
 
+TEST_F(LabelFilesTest, TheTableHoldsThirtyLabelsButDeletingKeepsTheRest) {
+  std::string bytes;
+  for (int i = 1; i <= 32; ++i) {
+    bytes += Label("L" + std::to_string(i), 5, 3).ToBytes();
+  }
+  WriteFile("Labdefli.dat", bytes);
+  LabelTable table;
+  std::vector<std::string> names;
+  EXPECT_EQ(LoadLabelTable(files(), table, names), 30);
+  DeleteLabelRecord(files(), 2);
+  EXPECT_EQ(ReadFile("Labdefli.dat"), bytes.substr(0, 36) + bytes.substr(72));
+}
+
 TEST_F(LabelFilesTest, RecordNamesAreCutAndFilledToTwentyCharacters) {
   const std::string bytes =
       Label("EinSehrLangerEtikettName", -1.5F, 2).ToBytes();
@@ -184,7 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleCase{"Whole", 19.0F, " 19"},
                       SingleCase{"Negative", -2.25F, "-2.25"},
                       SingleCase{"SevenDigits", 1234567.0F, " 1234567"},
-                      SingleCase{"Third", 1.0F / 3.0F, " 0.3333333"}),
+                      SingleCase{"Third", 1.0F / 3.0F, " 0.3333333"},
+                      SingleCase{"HugeFromAHandEditedFile", 1e30F, " 1e+30"},
+                      SingleCase{"NotANumber",
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 " nan"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadNumberTest, ReadsTheLeadingNumberOfATypedText) {

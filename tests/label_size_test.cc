@@ -79,6 +79,24 @@ TEST_F(LabelSizeTest, TheListShowsTheLabelsAndItsKeys) {
   EXPECT_EQ(ChooseLabel(s(), Colours(), state.label_names), 2);
 }
 
+TEST_F(LabelSizeTest, TheListsKeyCaptionsTakeClicksFromTheirFirstToLastCell) {
+  struct Zone {
+    int first, last, result;
+  };
+  LabelState state;
+  LoadLabelTable(files(), state.label_table, state.label_names);
+  for (const Zone& zone : {Zone{44, 49, 2}, Zone{64, 68, 0}}) {
+    for (int col : {zone.first - 1, zone.first, zone.last, zone.last + 1}) {
+      SCOPED_TRACE(col);
+      const bool inside = col >= zone.first && col <= zone.last;
+      Click(22, col);
+      if (!inside) Keys({"CR"});  // a click beside it leaves the list open
+      EXPECT_EQ(ChooseLabel(s(), Colours(), state.label_names),
+                inside ? zone.result : 1);
+    }
+  }
+}
+
 TEST_F(LabelSizeTest, ANewLabelIsStoredAsA36ByteRecord) {
   Keys({"F10"});
   TypeFields({"Etikett", "10.4", "3", "0.5", "1"});

@@ -38,6 +38,30 @@ TEST_F(PrintDefaultsTest, TheBuiltInLabelShowsItsSettingsAndFirstStyles) {
   EXPECT_EQ(Text(13, 52, 16), " WEITER         ");
 }
 
+TEST_F(PrintDefaultsTest, KeyCaptionsTakeClicksFromTheirFirstToLastCell) {
+  struct Zone {
+    int first, last;
+    int row;                // where a click inside shows its effect
+    std::string_view seen;  // and what it shows there
+  };
+  const Zone zones[] = {{23, 26, 16, "Nr.:    1   //  Schrift Nr.:  1"},
+                        {45, 48, 5, "löschen sie das Etikett"},
+                        {63, 67, 4, "Sie verlassen die Option"}};
+  for (const Zone& zone : zones) {
+    for (int col : {zone.first - 1, zone.first, zone.last, zone.last + 1}) {
+      SCOPED_TRACE(col);
+      Keys({"CR", "PGDN", "PGDN"});  // slot 1 of line 2
+      Click(22, col);
+      EXPECT_THROW(Defaults(), ScriptExhausted);
+      if (col >= zone.first && col <= zone.last) {
+        EXPECT_NE(Row(zone.row).find(zone.seen), std::string::npos);
+      } else {
+        EXPECT_EQ(Position(), " 2/ 2");  // on by one slot like any key
+      }
+    }
+  }
+}
+
 TEST_F(PrintDefaultsTest, ALabelWithoutLinesStartsInTheMergeFieldAndAppends) {
   AddLabels({Label("Etikett", 5, 2)});
   WriteFile("LabInh1.DAT", Lines("Etikett", {"a", "b"}));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "os/cp437.h"
@@ -137,6 +138,41 @@ int OpenFlags(HostFile::Mode mode) {
   return O_RDONLY;
 }
 
+// Rename and delete act on plain files (or links to them) only: a missing
+// name is error 53, a directory, pipe or device error 75.
+void RequirePlainFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    throw RuntimeError(err::kFileNotFound, path.string());
+  }
+  if (ec) ThrowErrno(ec.value(), path.string());
+  if (status.type() != fs::file_type::regular) {
+    throw RuntimeError(err::kPathFileAccessError, path.string());
+  }
+}
+
+// A host rename replaces a file of the new name, which DOS never did: the
+// kernel is asked not to, so a file that appears meanwhile stays too.
+// Without a file system that can refuse, a name that exists is a plain
+// rename onto the file itself (a change of letter case).
+void RenameWithoutReplacing(const fs::path& source, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(),
+                  RENAME_NOREPLACE) == 0) {
+    return;
+  }
+  const int error = errno;
+  if (error == EEXIST) {
+    std::error_code ec;
+    if (!fs::equivalent(source, target, ec))
+      throw RuntimeError(err::kFileAlreadyExists, target.string());
+  } else if (error != EINVAL && error != ENOSYS) {
+    ThrowErrno(error, target.string());
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0)
+    ThrowErrno(errno, target.string());
+}
+
 }  // namespace
 
 DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools)
@@ -235,7 +271,8 @@ std::uintmax_t DosFiles::Length(std::string_view name) const {
 void DosFiles::Delete(std::string_view name) {
   if (auto image = OnImageDrive(name, drives_, mtools_))
     return image->drive.Delete(image->parts);
-  fs::path path = Resolve(name);
+  const fs::path path = Resolve(name);
+  RequirePlainFile(path);
   if (::unlink(path.c_str()) != 0) ThrowErrno(errno, path.string());
 }
 
@@ -252,16 +289,27 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
       throw RuntimeError(err::kRenameAcrossDisks, std::string(to));
     return image_from->drive.Rename(image_from->parts, image_to->parts);
   }
-  fs::path source = Resolve(from);
+  const DosPath to_path = ParseDosPath(to);
+  if (ParseDosPath(from).drive.value_or('C') != to_path.drive.value_or('C')) {
+    throw RuntimeError(err::kRenameAcrossDisks, std::string(to));
+  }
+  const fs::path source = Resolve(from);
+  RequirePlainFile(source);
   fs::path target = Resolve(to);
   std::error_code ec;
-  if (!fs::exists(source, ec))
-    throw RuntimeError(err::kFileNotFound, source.string());
-  if (fs::exists(target, ec) && !fs::equivalent(source, target, ec)) {
+  if (fs::equivalent(source, target, ec)) {
+    // The new name is the file's own in other letters: it gets the spelling
+    // given, unless that spelling is another file.
+    if (to_path.parts.empty()) throw RuntimeError(err::kBadFileName);
+    target = target.parent_path() / fs::path(Cp437ToUtf8(to_path.parts.back()));
+    if (fs::exists(fs::symlink_status(target, ec)) &&
+        !fs::equivalent(source, target, ec)) {
+      throw RuntimeError(err::kFileAlreadyExists, target.string());
+    }
+  } else if (fs::exists(fs::symlink_status(target, ec))) {
     throw RuntimeError(err::kFileAlreadyExists, target.string());
   }
-  if (::rename(source.c_str(), target.c_str()) != 0)
-    ThrowErrno(errno, target.string());
+  RenameWithoutReplacing(source, target);
 }
 
 std::string DosFiles::ReadAll(std::string_view name) const {

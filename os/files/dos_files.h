@@ -52,9 +52,14 @@ class DosFiles {
 
   bool Exists(std::string_view name) const;
   std::uintmax_t Length(std::string_view name) const;  // 53 when missing
-  void Delete(std::string_view name);                  // 53 when missing
+  // Delete and Rename act on plain files (or links to them) only: a missing
+  // name is error 53, a directory, pipe or device error 75.
+  void Delete(std::string_view name);
   void DeleteIfExists(std::string_view name);
-  void Rename(std::string_view from, std::string_view to);  // 53, 58
+  // Never replaces a file: a new name that another file has, in any letter
+  // case, is error 58. A new spelling of the file's own name renames it; a
+  // new name on another drive is error 74.
+  void Rename(std::string_view from, std::string_view to);
 
   std::string ReadAll(std::string_view name) const;  // 53 when missing
   // Lines without their CR LF (a lone LF ends a line too); a last line
