@@ -255,6 +255,7 @@ TEST_F(PrintLabelsTest, QualityAndItalicsGoOutBeforeTheLabel) {
           "┐\"");
   EXPECT_EQ(printer_.bytes.find("\x1B\x35\x1B\x40"), std::string::npos)
       << "italics on for the run send no ItalicOff behind the lines";
+  EXPECT_EQ(printer_.jobs_ended, 2);  // codes and label in one, the reset
 }
 
 TEST_F(PrintLabelsTest, CancellingTheFirstRunLeavesTheScreen) {
