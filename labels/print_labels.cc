@@ -57,6 +57,12 @@ std::string Rule(int length) {
   return rule;
 }
 
+// The colours the main menu starts label printing with: White, Yellow,
+// Black, Blue, Red, Yellow, Cyan.
+LabelColours PrintingColours(const Palette& p) {
+  return {p.white, p.yellow, p.black, p.blue, p.red, p.yellow, p.cyan};
+}
+
 // One visit of the screen, from the label choice to leaving it.
 class LabelPrinting {
  public:
@@ -65,8 +71,7 @@ class LabelPrinting {
       : s_(s),
         state_(state),
         show_help_(show_help),
-        c_{s.pal.white, s.pal.yellow, s.pal.black, s.pal.blue,
-           s.pal.red,   s.pal.yellow, s.pal.cyan},
+        c_(PrintingColours(s.pal)),
         name_(label.Name()),
         box_(LabelBoxOf(label)),
         geometry_(
@@ -421,17 +426,13 @@ void LabelPrinting::Run() {
 }  // namespace
 
 void PrintLabels(Session& s, LabelState& state, HelpViewer show_help) {
-  const LabelColours c{s.pal.white, s.pal.yellow, s.pal.black, s.pal.blue,
-                       s.pal.red,   s.pal.yellow, s.pal.cyan};
-  DosFiles& files = s.machine.files();
+  // The new entry of the list has nothing to print: the list again.
   int chosen = 0;
   do {
-    const int count =
-        LoadLabelTable(files, state.label_table, state.label_names);
-    chosen = ChooseLabel(s, c, state.label_names);
+    LoadLabelTable(s.machine.files(), state.label_table, state.label_names);
+    chosen = ChooseLabel(s, PrintingColours(s.pal), state.label_names);
     if (chosen == 0) return;
-    if (chosen <= count) break;
-  } while (true);
+  } while (chosen > static_cast<int>(state.label_table.size()));
   LabelPrinting(s, state, show_help,
                 state.label_table[static_cast<std::size_t>(chosen - 1)])
       .Run();
