@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "app/help.h"
+#include "app/subsystem_states.h"
 #include "catalogue/commands.h"
+#include "filecat/commands.h"
 
 namespace ddz {
 namespace {
@@ -10,6 +13,11 @@ namespace {
 std::function<void(Session&, Command)>& Hook() {
   static std::function<void(Session&, Command)> hook;
   return hook;
+}
+
+// The help of a subsystem's screen, in the colours of every help page.
+void ShowScreenHelp(Session& s, const std::string& context) {
+  ShowHelp(s, context, s.pal.white, s.pal.blue, s.pal.yellow);
 }
 
 }  // namespace
@@ -23,10 +31,10 @@ CommandFunction CommandOf(Command command) {
     case Command::kLabelSearch:       return SearchAndChange;
     case Command::kLabelList:         return RecordList;
     case Command::kLabelDefinition:   return nullptr;
-    case Command::kReadInFiles:       return nullptr;
-    case Command::kShowFiles:         return nullptr;
-    case Command::kSearchFiles:       return nullptr;
-    case Command::kSortFiles:         return nullptr;
+    case Command::kReadInFiles:       return [](Session& s) { ReadInDirectories(s, States().filecat); };
+    case Command::kShowFiles:         return [](Session& s) { ShowFileCatalogue(s, States().filecat); };
+    case Command::kSearchFiles:       return [](Session& s) { SearchFileCatalogue(s, States().filecat, ShowScreenHelp); };
+    case Command::kSortFiles:         return [](Session& s) { SortFileCatalogue(s, States().filecat); };
     case Command::kPrintLabels:       return nullptr;
     case Command::kPrintInserts:      return nullptr;
     case Command::kPrintLabelList:    return PrintLabelList;

@@ -40,6 +40,8 @@ class Machine {
   std::string WaitForKey();
   // Shows the screen and sleeps; keys typed meanwhile stay buffered.
   void Sleep(double seconds);
+  // Shows the screen as it is now, before work that makes the user wait.
+  void ShowScreen() { backend_.Present(screen_); }
   void Beep() { backend_.Beep(); }
   // The equipment test: a monochrome adapter.
   bool Monochrome() const { return backend_.Monochrome(); }
