@@ -24,35 +24,30 @@ constexpr std::string_view kListingFile = "Datei.INT";
 constexpr std::size_t kListingHeader = 4;
 constexpr int kDiskNameLength = 8;
 
+// The warnings of the read-in: Yellow on Red, the text in BrightWhite.
+NoticeColours Warning(const Session& s) {
+  return {s.pal.yellow, s.pal.red, s.pal.alert, s.pal.bright_white};
+}
+
 void ShowFileFull(Session& s) {
-  NoticeWindow(s, s.pal.yellow, s.pal.red, 15, 9, 60, 14);
-  s.Color(s.pal.bright_white, s.pal.red);
-  s.PrintAt(10, 22, "    Die Datei ist voll.");
-  s.PrintAt(11, 22, "Bitte legen Sie eine neue an.");
-  s.PrintAt(13, 22, " Weiter mit einer Taste !!! ");
-  std::string key;
-  WaitKey(s, key);
+  NoticeUntilKey(s, Warning(s), {15, 9, 60, 14}, {},
+                 {{10, 22, "    Die Datei ist voll."},
+                  {11, 22, "Bitte legen Sie eine neue an."},
+                  {13, 22, " Weiter mit einer Taste !!! "}});
 }
 
 void ShowCatalogueFull(Session& s) {
-  NoticeWindow(s, s.pal.yellow, s.pal.red, 13, 11, 63, 15);
-  s.Color(s.pal.alert, s.pal.red);
-  s.PrintAt(11, 30, "  ACHTUNG  ");
-  s.Color(s.pal.bright_white, s.pal.red);
-  s.PrintAt(12, 16, "Nicht genügend freier Speicher verfügbar."_cp);
-  s.PrintAt(13, 16, "Eröffnen Sie bitte eine neue Katalogdatei."_cp);
-  s.PrintAt(14, 16, "         Weiter mit einer Taste.");
-  std::string key;
-  WaitKey(s, key);
+  NoticeUntilKey(s, Warning(s), {13, 11, 63, 15}, {11, 30, "  ACHTUNG  "},
+                 {{12, 16, "Nicht genügend freier Speicher verfügbar."_cp},
+                  {13, 16, "Eröffnen Sie bitte eine neue Katalogdatei."_cp},
+                  {14, 16, "         Weiter mit einer Taste."}});
 }
 
 void DrawReadInScreen(Session& s) {
-  NoticeWindow(s, s.pal.light_blue, s.pal.blue, 10, 5, 65, 19);
+  ScreenWindow(s, s.pal.light_blue, s.pal.blue, 10, 5, 65, 19);
   s.Color(s.pal.bright_white, s.pal.blue);
   s.PrintAt(7, 17, "D I R E C T O R Y     E I N L E S E N ");
-  std::string rule;
-  for (int i = 0; i < 54; ++i) rule += "─"_cp;
-  s.PrintAt(8, 11, rule);
+  s.PrintAt(8, 11, std::string(54, '\xC4'));  // "─"
   s.Color(s.pal.white, s.pal.blue);
   s.PrintAt(10, 13, "Einlesen von Lw.  : ");
   s.PrintAt(12, 13, "DISK - Name       : ");
@@ -182,10 +177,8 @@ void ReadInDirectories(Session& s, FileCatalogueState& state) {
   const std::string catalogue = ChooseFileCatalogue(s, 1);
   if (catalogue.empty()) return;
 
-  NoticeWindow(s, s.pal.yellow, s.pal.red, 22, 10, 55, 12);
-  s.Color(s.pal.bright_white, s.pal.red);
-  s.PrintAt(11, 25, "Bitte warten, ich arbeite !!!");
-  s.machine.ShowScreen();
+  ShowNotice(s, Warning(s), {22, 10, 55, 12}, {},
+             {{11, 25, "Bitte warten, ich arbeite !!!"}});
   DosFiles& files = s.machine.files();
   files.Append(catalogue, "");  // a new name becomes an empty file
   int total = static_cast<int>(ReadTextItems(files.ReadAll(catalogue)).size());

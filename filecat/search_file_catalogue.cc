@@ -51,7 +51,7 @@ std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
     s.menu_items[4] = " Grösse    "_cp;
     s.menu_items[5] = " Hilfe     ";
     s.menu_items[6] = " Zurück    "_cp;
-    NoticeWindow(s, s.pal.black, s.pal.cyan, 35, 7, 47, 14);
+    ScreenWindow(s, s.pal.black, s.pal.cyan, 35, 7, 47, 14);
     int column = 36;
     int row = 8;
     int index = 1;
@@ -77,7 +77,7 @@ std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
 // The search text, asked again while it is too long; "" ends the search.
 std::string AskSearchText(Session& s, SearchKind kind) {
   const KindScreen& screen = kKindScreens[static_cast<int>(kind)];
-  NoticeWindow(s, s.pal.black, s.pal.white, 15, 6, 52, 11);
+  ScreenWindow(s, s.pal.black, s.pal.white, 15, 6, 52, 11);
   s.Color(s.pal.yellow, s.pal.white);
   s.PrintAt(6, 25, " Suchen/Anzeigen ");
   s.Color(s.pal.black, s.pal.white);
@@ -114,7 +114,7 @@ std::vector<std::string> EntriesWhere(Session& s, const std::string& name,
 }
 
 void DrawResultWindow(Session& s) {
-  NoticeWindow(s, s.pal.black, s.pal.cyan, 2, 4, 78, 21);
+  ScreenWindow(s, s.pal.black, s.pal.cyan, 2, 4, 78, 21);
   s.Color(s.pal.grey, s.pal.cyan);
   s.PrintAt(4, 31, " BILDSCHIRMAUSGABE ");
   ShowKeyBar(s, "SuchListe");
@@ -132,16 +132,12 @@ void ReportNothingFound(Session& s) {
 
 // The question before deleting; false on Esc.
 bool ConfirmDeletion(Session& s) {
-  NoticeWindow(s, s.pal.yellow, s.pal.red, 18, 8, 58, 12);
-  s.Color(s.pal.yellow, s.pal.red);
-  s.PrintAt(8, 33, "  ACHTUNG  ");
-  s.Color(s.pal.bright_white, s.pal.red);
-  s.PrintAt(9, 28, " Einträge löschen ???"_cp);
-  s.PrintAt(10, 28, "Weiter mit einer Taste.");
-  s.PrintAt(11, 28, "   <ESC> Abbruch");
-  std::string key;
-  WaitKey(s, key);
-  return key != key::kEsc;
+  const NoticeColours warning{s.pal.yellow, s.pal.red, s.pal.yellow,
+                              s.pal.bright_white};
+  return NoticeUntilKey(s, warning, {18, 8, 58, 12}, {8, 33, "  ACHTUNG  "},
+                        {{9, 28, " Einträge löschen ???"_cp},
+                         {10, 28, "Weiter mit einer Taste."},
+                         {11, 28, "   <ESC> Abbruch"}}) != key::kEsc;
 }
 
 // Rewrites the file with the entries kept; a file left without entries is
@@ -149,34 +145,26 @@ bool ConfirmDeletion(Session& s) {
 void DeleteFoundEntries(Session& s, const std::string& name,
                         const SearchCriterion& criterion,
                         FileEntryTable& table) {
-  NoticeWindow(s, s.pal.yellow, s.pal.blue, 22, 10, 55, 12);
-  s.Color(s.pal.bright_white, s.pal.blue);
-  s.PrintAt(11, 32, "Bitte warten !!!");
-  s.machine.ShowScreen();
+  ShowNotice(s, {s.pal.yellow, s.pal.blue, 0, s.pal.bright_white},
+             {22, 10, 55, 12}, {}, {{11, 32, "Bitte warten !!!"}});
   const std::vector<std::string> kept =
       EntriesWhere(s, name, criterion, /*fitting=*/false);
   FillTable(table, kept);
   if (!ConfirmDeletion(s)) return;
 
-  NoticeWindow(s, s.pal.yellow, s.pal.blue, 20, 10, 60, 14);
-  s.Color(s.pal.yellow, s.pal.blue);
-  s.PrintAt(10, 35, "  ACHTUNG  ");
-  s.PrintAt(12, 30, "Einträge werden gelöscht"_cp);
-  s.machine.ShowScreen();
+  ShowNotice(s, {s.pal.yellow, s.pal.blue, s.pal.yellow, s.pal.yellow},
+             {20, 10, 60, 14}, {10, 35, "  ACHTUNG  "},
+             {{12, 30, "Einträge werden gelöscht"_cp}});
   DosFiles& files = s.machine.files();
   if (kept.empty()) {
     files.Delete(name);
   } else {
     RewriteFileEntries(files, name, kept);
   }
-  NoticeWindow(s, s.pal.yellow, s.pal.red, 22, 12, 62, 16);
-  s.Color(s.pal.yellow, s.pal.red);
-  s.PrintAt(12, 37, "  ACHTUNG  ");
-  s.Color(s.pal.bright_white, s.pal.red);
-  s.PrintAt(13, 32, "Einträge sind gelöscht."_cp);
-  s.PrintAt(14, 32, "Weiter mit einer Taste.");
-  std::string key;
-  WaitKey(s, key);
+  NoticeUntilKey(s, {s.pal.yellow, s.pal.red, s.pal.yellow, s.pal.bright_white},
+                 {22, 12, 62, 16}, {12, 37, "  ACHTUNG  "},
+                 {{13, 32, "Einträge sind gelöscht."_cp},
+                  {14, 32, "Weiter mit einer Taste."}});
 }
 
 }  // namespace

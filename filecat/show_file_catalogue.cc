@@ -16,14 +16,12 @@ void ShowFileCatalogue(Session& s, FileCatalogueState& state) {
   std::string name = ChooseFileCatalogue(s, 0);
   if (name.empty()) return;
 
-  NoticeWindow(s, s.pal.black, s.pal.cyan, 2, 4, 78, 19);
+  ScreenWindow(s, s.pal.black, s.pal.cyan, 2, 4, 78, 19);
   s.Color(s.pal.grey, s.pal.cyan);
   s.PrintAt(4, 31, " BILDSCHIRMAUSGABE ");
-  NoticeWindow(s, s.pal.yellow, s.pal.red, 22, 10, 55, 12);
-  s.Color(s.pal.bright_white, s.pal.red);
-  s.PrintAt(11, 25, "Bitte warten, ich lade !!!");
   ShowKeyBar(s, "AusListe");
-  s.machine.ShowScreen();
+  ShowNotice(s, {s.pal.yellow, s.pal.red, 0, s.pal.bright_white},
+             {22, 10, 55, 12}, {}, {{11, 25, "Bitte warten, ich lade !!!"}});
 
   const std::vector<std::string> entries =
       ReadFileEntries(s.machine.files(), name);

@@ -16,16 +16,14 @@ void SortFileCatalogue(Session& s, FileCatalogueState& state) {
   const std::string name = ChooseFileCatalogue(s, 0);
   if (name.empty()) return;
 
-  NoticeWindow(s, s.pal.white, s.pal.blue, 15, 10, 65, 14);
-  s.Color(s.pal.yellow, s.pal.blue);
-  s.PrintAt(11, 30, "SORTIERUNG LÄUFT"_cp);
   const std::vector<std::string> entries =
       ReadFileEntries(s.machine.files(), name);
   const int n = static_cast<int>(entries.size());
-  s.Color(s.pal.bright_white, s.pal.blue);
-  s.PrintAt(12, 23, "Es werden " + FormatNumber(n) + " Einträge sortiert."_cp);
-  s.PrintAt(13, 23, "          Bitte warten !!");
-  s.machine.ShowScreen();
+  ShowNotice(
+      s, {s.pal.white, s.pal.blue, s.pal.yellow, s.pal.bright_white},
+      {15, 10, 65, 14}, {11, 30, "SORTIERUNG LÄUFT"_cp},
+      {{12, 23, "Es werden " + FormatNumber(n) + " Einträge sortiert."_cp},
+       {13, 23, "          Bitte warten !!"}});
   if (n < 2) return;
 
   // Slot 0 is not used: the entries stand in slots 1 to n.
