@@ -62,9 +62,10 @@ std::optional<std::string> AskDrive(Session& s) {
     WaitKey(s, key);
     if (key == key::kEsc) return std::nullopt;
     if (key == "a" || key == "A" || key == "b" || key == "B") {
+      const std::string drive = key + ":";
       s.Color(s.pal.bright_white, s.pal.blue);
-      s.PrintAt(10, 35, " " + ToUpperAZ(key) + " ");
-      return key + ":";
+      s.PrintAt(10, 35, " " + ToUpperAZ(drive) + " ");
+      return drive;
     }
     s.Color(s.pal.bright_white, s.pal.blue);
     s.PrintAt(10, 35, "Eingabe  < A > oder < B >");
