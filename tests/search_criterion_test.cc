@@ -79,10 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                   FileEntry("D", "A", "B", "123456789"), true},
         MatchCase{"SizeGreaterNotEqual", SearchKind::kSize, ">300",
                   FileEntry("D", "A", "B", "300"), false},
-        MatchCase{"DirectoryHasNoSize", SearchKind::kSize, "<300", kDir,
-                  false},
-        MatchCase{"DirectoryNotEvenZero", SearchKind::kSize, "0", kDir,
-                  false}),
+        MatchCase{"DirectoryHasNoSize", SearchKind::kSize, "<300", kDir, false},
+        MatchCase{"DirectoryNotEvenZero", SearchKind::kSize, "0", kDir, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SearchCriterionTitleTest, SizeIsTitledWithBlanksAroundIt) {

@@ -37,8 +37,7 @@ struct PagingCase {
 };
 
 class PagerArithmeticTest : public ShowFileCatalogueTest,
-                            public ::testing::WithParamInterface<PagingCase> {
-};
+                            public ::testing::WithParamInterface<PagingCase> {};
 
 TEST_P(PagerArithmeticTest, ShowsTenSlotsFromTheFirstOfThePage) {
   const PagingCase& c = GetParam();
@@ -59,8 +58,7 @@ TEST_P(PagerArithmeticTest, ShowsTenSlotsFromTheFirstOfThePage) {
     EXPECT_TRUE(ColoursAre(16, 30, 15, s().pal.light_blue, s().pal.green));
   }
   // Every way out empties the table, an unfinished screen too.
-  EXPECT_EQ(state_.file_entry_table,
-            FileEntryTable(151, std::string(50, ' ')));
+  EXPECT_EQ(state_.file_entry_table, FileEntryTable(151, std::string(50, ' ')));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"DOWN", "DOWN"},
                    16,
                    true},
-        PagingCase{"UpFromThePulledBackPage", 25, {"DOWN", "DOWN", "UP"}, 6,
-                   false},
+        PagingCase{
+            "UpFromThePulledBackPage", 25, {"DOWN", "DOWN", "UP"}, 6, false},
         PagingCase{"TenFillTheFirstPage", 10, {}, 1, false},
         PagingCase{"DownFromTenIsTheLastPage", 10, {"DOWN"}, 1, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -98,9 +96,9 @@ TEST_F(ShowFileCatalogueTest, F2PrintsTheCatalogueUnderItsNameAndShowsThePage) {
   Show();
   const std::string& bytes = printer_.bytes;
   EXPECT_NE(bytes.find("LISTE  * TEST.KAT * \033F"), std::string::npos);
-  const std::string entries =
-      std::string(14, ' ') + Numbered(2)[0] + "   \r\n" +
-      std::string(14, ' ') + Numbered(2)[1] + "   \r\n";
+  const std::string entries = std::string(14, ' ') + Numbered(2)[0] +
+                              "   \r\n" + std::string(14, ' ') +
+                              Numbered(2)[1] + "   \r\n";
   ASSERT_GE(bytes.size(), entries.size());
   EXPECT_EQ(bytes.substr(bytes.size() - entries.size()), entries);
   EXPECT_EQ(ShownEntry(6), Numbered(2)[0]);  // the page is back
