@@ -30,8 +30,12 @@ std::string SortKey(const std::string& slot) {
 
 void SortEntrySlots(std::vector<std::string>& slots, int n) {
   if (n < 2) return;
+  // The downward scan may look one slot below its range, down to slot 0.
+  // Slot 0 holds no entry and its key is lower than every entry's, so the
+  // scan stops there even for an entry that begins with a control code.
   auto key = [&slots](int k) {
-    return SortKey(slots.at(static_cast<std::size_t>(k)));
+    return k == 0 ? std::string{}
+                  : SortKey(slots.at(static_cast<std::size_t>(k)));
   };
   std::vector<Range> stack = {{1, n}};
   while (!stack.empty()) {
