@@ -81,8 +81,9 @@ void ScreenTest::Release(MouseButton button, int row, int col) {
 }
 
 void ScreenTest::Click(int row, int col) {
-  Press(MouseButton::kLeft, row, col);
-  Release(MouseButton::kLeft, row, col);
+  // A quick click: the press and the release come in one read.
+  backend_.AddInOneRead({InputEvent::Press(MouseButton::kLeft, row, col),
+                         InputEvent::Release(MouseButton::kLeft, row, col)});
 }
 
 void ScreenTest::RightClick(int row, int col) {
