@@ -29,18 +29,13 @@ struct KindScreen {
   const char* field;  // the input field as it is painted
 };
 
+// In the order of the menu and of SearchKind.
 constexpr KindScreen kKindScreens[] = {
     {SearchKind::kFileName, "Bitte Filename eingeben : ", 17, 42, "        "},
     {SearchKind::kIdent, "Bitte Ident eingeben : ", 17, 42, "        "},
     {SearchKind::kExtension, "Bitte Extent eingeben : ", 17, 43, ".   "},
     {SearchKind::kSize, "Bitte Datei-Gr. eingeben : ", 16, 42, "         "},
 };
-
-bool Clicked(const std::string& key, int row, int column, int first_row,
-             int last_row) {
-  return key == "MausL" && row >= first_row && row <= last_row &&
-         column >= 37 && column <= 41;
-}
 
 // The criterion menu; nothing when the user goes back.
 std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
@@ -61,8 +56,9 @@ std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
     int item = 0;
     if (key == key::kEnter) {
       item = index;
-    } else if (Clicked(key, row, column, 8, 13)) {
-      item = row - 7;
+    } else if (key == "MausL" && row >= 8 && row <= 13 && column >= 37 &&
+               column <= 41) {
+      item = row - 7;  // rows 8 to 13 are the items 1 to 6
     }
     if (item == 5) {
       show_help(s, "SFile");
