@@ -8,35 +8,38 @@
 
 namespace ddz {
 
-const PagerLayout kShowPager = {.end_note_row = 16,
-                                .clears_end_note_row = false,
-                                .up = {17, 47, 50},
-                                .down = {17, 16, 19},
-                                .print = {18, 16, 21},
-                                .erase = {},
-                                .end = {18, 46, 50},
-                                .can_delete = false};
-
-const PagerLayout kSearchPager = {.end_note_row = 18,
-                                  .clears_end_note_row = true,
-                                  .up = {19, 47, 50},
-                                  .down = {19, 16, 19},
-                                  .print = {20, 6, 12},
-                                  .erase = {20, 34, 40},
-                                  .end = {20, 61, 65},
-                                  .can_delete = true};
-
 namespace {
+
+constexpr ClickZone kShowZones[] = {
+    {17, 47, 50, "UP"},
+    {17, 16, 19, "DOWN"},
+    {18, 16, 21, "F2"},
+    {18, 46, 50, "ESC"},
+};
+
+constexpr ClickZone kSearchZones[] = {
+    {19, 47, 50, "UP"}, {19, 16, 19, "DOWN"}, {20, 6, 12, "F2"},
+    {20, 34, 40, "F3"}, {20, 61, 65, "ESC"},
+};
 
 constexpr int kPageRows = 10;
 constexpr int kFirstRow = 6;
 constexpr int kEntryColumn = 15;
 constexpr int kEndNoteColumn = 30;
 
-bool Hit(const std::string& key, int row, int column, const ClickZone& zone) {
-  return key == "MausL" && row == zone.row && column >= zone.first &&
-         column <= zone.last;
-}
+}  // namespace
+
+const PagerLayout kShowPager = {.end_note_row = 16,
+                                .clears_end_note_row = false,
+                                .zones = kShowZones,
+                                .can_delete = false};
+
+const PagerLayout kSearchPager = {.end_note_row = 18,
+                                  .clears_end_note_row = true,
+                                  .zones = kSearchZones,
+                                  .can_delete = true};
+
+namespace {
 
 // One pass: the page of first, pulled back onto the entries when it lies
 // behind them.
@@ -74,24 +77,20 @@ PagerAction PageEntries(Session& s, const FileEntryTable& table, int n,
       int row = 0;
       int column = 0;
       GetInput(s, key, row, column);
-      if (key == key::kUp || Hit(key, row, column, layout.up)) {
+      const std::string pressed = KeyOfInput(layout.zones, key, row, column);
+      if (pressed == "UP") {
         first -= kPageRows;
         break;
       }
-      if (key == key::kDown || Hit(key, row, column, layout.down)) {
+      if (pressed == "DOWN") {
         first += kPageRows;
         break;
       }
-      if (key == key::F(2) || Hit(key, row, column, layout.print)) {
-        return PagerAction::kPrint;
-      }
-      if (layout.can_delete &&
-          (key == key::F(3) || Hit(key, row, column, layout.erase))) {
+      if (pressed == "F2") return PagerAction::kPrint;
+      if (pressed == "F3" && layout.can_delete) {
         return PagerAction::kDelete;
       }
-      if (key == key::kEsc || Hit(key, row, column, layout.end)) {
-        return PagerAction::kEnd;
-      }
+      if (pressed == "ESC") return PagerAction::kEnd;
     }
   }
 }

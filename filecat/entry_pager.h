@@ -4,23 +4,22 @@
 #ifndef DDZ_FILECAT_ENTRY_PAGER_H_
 #define DDZ_FILECAT_ENTRY_PAGER_H_
 
+#include <span>
+
 #include "filecat/filecat_state.h"
+#include "ui/click_zones.h"
 #include "ui/session.h"
 
 namespace ddz {
 
-// A key caption that a left click on row, columns first to last, stands for.
-struct ClickZone {
-  int row = 0;
-  int first = 0;
-  int last = 0;
-};
-
+// Where "Letzter Eintrag" and the key captions of a pager stand. The
+// zones name the keys "UP", "DOWN", "F2", "ESC" and, where entries can be
+// deleted, "F3".
 struct PagerLayout {
   int end_note_row;          // "Letzter Eintrag" at column 30
   bool clears_end_note_row;  // the row of the note is cleared as well
-  ClickZone up, down, print, erase, end;
-  bool can_delete;  // F3 and its caption count
+  std::span<const ClickZone> zones;
+  bool can_delete;  // F3 deletes the entries shown
 };
 
 // The captions of "Dateien Ausgabe" and of "Dateien Suchen".
