@@ -85,6 +85,10 @@ TEST_P(ZoneEdgeTest, InsideActsAsTheKeyBesideDoesNothing) {
   EXPECT_EQ(Clicked(zone.last_col + 1), untouched) << "behind the zone";
 }
 
+std::string CaseName(const ::testing::TestParamInfo<ZoneCase>& info) {
+  return info.param.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CatalogueScreens, ZoneEdgeTest,
     ::testing::Values(
@@ -98,9 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{
             "ListUp", RecordList, {"CR", "DOWN", "DOWN"}, {22, 61, 66, "UP"}},
         ZoneCase{"ListEsc", RecordList, {"CR"}, {23, 33, 37, "ESC"}}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) {
-      return info.param.name;
-    });
+    CaseName);
 
 // The file-catalogue pagers over a catalogue of 25 entries of the disk
 // DISK1 (the search finds them all).
@@ -142,9 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"FoundPrint", SearchFiles, kFindDisk1, {20, 6, 12, "F2"}},
         ZoneCase{"FoundDelete", SearchFiles, kFindDisk1, {20, 34, 40, "F3"}},
         ZoneCase{"FoundEsc", SearchFiles, kFindDisk1, {20, 61, 65, "ESC"}}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) {
-      return info.param.name;
-    });
+    CaseName);
 
 }  // namespace
 }  // namespace ddz
