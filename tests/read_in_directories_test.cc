@@ -111,6 +111,19 @@ TEST_F(ReadInDirectoriesTest, DriveIsPassedAsTypedAndShownInCapitals) {
   EXPECT_EQ(clock_.slept, 2);  // the note on the wrong key
 }
 
+TEST_F(ReadInDirectoriesTest, DiskNameCannotSplitTheEntryOrShiftItsColumns) {
+  // A comma or a quote would split the entry when the file is read back,
+  // a blank in front would move every column by one.
+  WriteFile("TEST.KAT", "");
+  MakeFile(drive_a_ / "X.TXT", 3);
+  Keys({"CR", "a"});
+  Type(" A,B\"C");
+  Keys({"CR", "CR", "ESC"});
+  ReadIn();
+  EXPECT_EQ(ReadFile("TEST.KAT"),
+            CrLfLines({FileEntry("ABC", "X", "TXT", "3")}));
+}
+
 TEST_F(ReadInDirectoriesTest, NewNameIsCreatedEvenWhenTheDriveIsRefused) {
   Keys({"F10"});
   Type("leer");
