@@ -6,6 +6,7 @@
 #include "app/subsystem_states.h"
 #include "catalogue/commands.h"
 #include "filecat/commands.h"
+#include "utilities/commands.h"
 
 namespace ddz {
 namespace {
@@ -36,13 +37,13 @@ CommandFunction CommandOf(Command command) {
     case Command::kSearchFiles:       return [](Session& s) { SearchFileCatalogue(s, States().filecat, ShowScreenHelp); };
     case Command::kSortFiles:         return [](Session& s) { SortFileCatalogue(s, States().filecat); };
     case Command::kPrintLabels:       return nullptr;
-    case Command::kPrintInserts:      return nullptr;
+    case Command::kPrintInserts:      return PrintEnvelopeInserts;
     case Command::kPrintLabelList:    return PrintLabelList;
     case Command::kInstallPrinter:    return nullptr;
-    case Command::kDirectory:         return nullptr;
-    case Command::kFormat:            return nullptr;
-    case Command::kRename:            return nullptr;
-    case Command::kDelete:            return nullptr;
+    case Command::kDirectory:         return ShowDirectory;
+    case Command::kFormat:            return FormatDiskettes;
+    case Command::kRename:            return RenameFile;
+    case Command::kDelete:            return DeleteFile;
   }
   // clang-format on
   return nullptr;

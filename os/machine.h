@@ -38,10 +38,10 @@ class Machine {
   // Blocks until a key is typed and returns it raw; mouse events meanwhile
   // only update the mouse driver.
   std::string WaitForKey();
+  // Shows the screen as it is now, before work that takes a while.
+  void ShowScreen() { backend_.Present(screen_); }
   // Shows the screen and sleeps; keys typed meanwhile stay buffered.
   void Sleep(double seconds);
-  // Shows the screen as it is now, before work that makes the user wait.
-  void ShowScreen() { backend_.Present(screen_); }
   void Beep() { backend_.Beep(); }
   // The equipment test: a monochrome adapter.
   bool Monochrome() const { return backend_.Monochrome(); }

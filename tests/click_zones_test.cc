@@ -13,6 +13,7 @@
 #include "filecat_test_util.h"
 #include "support/screen_test.h"
 #include "ui/input.h"
+#include "utilities/commands.h"
 
 namespace ddz {
 namespace {
@@ -145,6 +146,30 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{"FoundDelete", SearchFiles, kFindDisk1, {20, 34, 40, "F3"}},
         ZoneCase{"FoundEsc", SearchFiles, kFindDisk1, {20, 61, 65, "ESC"}}),
     CaseName);
+
+// The directory display of drive A with ten files: two pages.
+void DirectoryOfTenFiles(Session& s) {
+  for (int i = 1; i <= 10; ++i)
+    s.machine.files().WriteAll("A:F" + std::to_string(i) + ".TXT", "");
+  ShowDirectory(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(UtilityScreens, ZoneEdgeTest,
+                         ::testing::Values(ZoneCase{"DirectoryDown",
+                                                    DirectoryOfTenFiles,
+                                                    {"a", "CR"},
+                                                    {17, 10, 17, "DOWN"}},
+                                           ZoneCase{"DirectoryUp",
+                                                    DirectoryOfTenFiles,
+                                                    {"a", "CR", "DOWN"},
+                                                    {17, 46, 51, "UP"}},
+                                           ZoneCase{"DirectoryEsc",
+                                                    DirectoryOfTenFiles,
+                                                    {"a", "CR"},
+                                                    {17, 27, 32, "ESC"}}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace ddz

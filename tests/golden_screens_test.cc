@@ -2,6 +2,8 @@
 // the screens each menu item opens, reached by keys from the main screen as
 // a user would. A field, a caption or a colour moved by one cell, or two
 // menu commands swapped, changes one of them.
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,10 @@ class GoldenScreenTest : public ScreenTest,
 TEST_P(GoldenScreenTest, LooksAsItsGoldenFile) {
   WriteFile("TEST.ETT", testing_catalogue::NumberedCatalogue(3));
   WriteFile("TEST.KAT", FileCatalogue());
+  // A diskette with one name of each kind, so that the file system's order
+  // does not matter.
+  std::filesystem::create_directory(drive_a_ / "SPIELE");
+  std::ofstream(drive_a_ / "README.TXT") << "x";
   for (std::string_view key : GetParam().keys) Keys({key});
   int bar = 0;
   int preselected = 0;
@@ -81,6 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"files_delete_question",
                    {"s", "DOWN", "DOWN", "CR", "CR", "DOWN", "CR", "d", "i",
                     "s", "k", "1", "CR", "F3"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    UtilityScreens, GoldenScreenTest,
+    ::testing::Values(
+        GoldenCase{"directory_display", {"h", "CR", "a", "CR"}},
+        GoldenCase{"format_menu", {"h", "DOWN", "CR", "CR"}},
+        GoldenCase{"format_confirmation",
+                   {"h", "DOWN", "CR", "CR", "DOWN", "CR"}},
+        GoldenCase{"rename_confirmation",
+                   {"h", "DOWN", "DOWN", "CR", "a", "l", "t", ".", "t", "x",
+                    "t", "CR",   "n",    "e",  "u", ".", "t", "x", "t", "CR"}},
+        GoldenCase{"delete_dialog", {"h", "DOWN", "DOWN", "DOWN", "CR"}},
+        GoldenCase{"envelope_inserts", {"a", "DOWN", "CR", "a"}}),
     CaseName);
 
 }  // namespace
