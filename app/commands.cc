@@ -6,6 +6,7 @@
 #include "app/subsystem_states.h"
 #include "catalogue/commands.h"
 #include "filecat/commands.h"
+#include "labels/label_definition.h"
 #include "utilities/commands.h"
 
 namespace ddz {
@@ -14,11 +15,6 @@ namespace {
 std::function<void(Session&, Command)>& Hook() {
   static std::function<void(Session&, Command)> hook;
   return hook;
-}
-
-// The help of a subsystem's screen, in the colours of every help page.
-void ShowScreenHelp(Session& s, const std::string& context) {
-  ShowHelp(s, context, s.pal.white, s.pal.blue, s.pal.yellow);
 }
 
 }  // namespace
@@ -31,10 +27,10 @@ CommandFunction CommandOf(Command command) {
     case Command::kLabelEntry:        return ManualEntry;
     case Command::kLabelSearch:       return SearchAndChange;
     case Command::kLabelList:         return RecordList;
-    case Command::kLabelDefinition:   return nullptr;
+    case Command::kLabelDefinition:   return [](Session& s) { LabelDefinitionMenu(s, States().labels, LabelDesignColours(s.pal), ShowHelp); };
     case Command::kReadInFiles:       return [](Session& s) { ReadInDirectories(s, States().filecat); };
     case Command::kShowFiles:         return [](Session& s) { ShowFileCatalogue(s, States().filecat); };
-    case Command::kSearchFiles:       return [](Session& s) { SearchFileCatalogue(s, States().filecat, ShowScreenHelp); };
+    case Command::kSearchFiles:       return [](Session& s) { SearchFileCatalogue(s, States().filecat, ShowHelp); };
     case Command::kSortFiles:         return [](Session& s) { SortFileCatalogue(s, States().filecat); };
     case Command::kPrintLabels:       return nullptr;
     case Command::kPrintInserts:      return PrintEnvelopeInserts;

@@ -4,15 +4,11 @@
 #ifndef DDZ_FILECAT_COMMANDS_H_
 #define DDZ_FILECAT_COMMANDS_H_
 
-#include <string>
-
 #include "filecat/filecat_state.h"
+#include "ui/help_viewer.h"
 #include "ui/session.h"
 
 namespace ddz {
-
-// The help viewer for a help context, as the application provides it.
-using HelpViewer = void (*)(Session& s, const std::string& context);
 
 // "Dateien Einlesen": diskette after diskette, the drive's directory
 // listing appended to a file catalogue, one entry per file, up to 150.

@@ -61,7 +61,7 @@ std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
       item = row - 7;  // rows 8 to 13 are the items 1 to 6
     }
     if (item == 5) {
-      show_help(s, "SFile");
+      show_help(s, "SFile", s.pal.white, s.pal.blue, s.pal.yellow);
     } else if (item == 6 || key == key::kEsc) {
       return std::nullopt;
     } else if (item >= 1 && item <= 4) {

@@ -122,7 +122,8 @@ void ShowFiles(Session& s) { WithFileCatalogue(s, ShowFileCatalogue); }
 
 void SearchFiles(Session& s) {
   WithFileCatalogue(s, [](Session& s, FileCatalogueState& state) {
-    SearchFileCatalogue(s, state, [](Session&, const std::string&) {});
+    SearchFileCatalogue(s, state,
+                        [](Session&, const std::string&, int, int, int) {});
   });
 }
 

@@ -64,7 +64,8 @@ TEST_F(WaitNoticeTest, DeletionIsAnnouncedBeforeTheFileIsRewritten) {
   Keys({"CR", "DOWN", "CR"});
   Type("ZZ");
   Keys({"CR", "F3", "x", "x"});
-  SearchFileCatalogue(s(), state_, [](Session&, const std::string&) {});
+  SearchFileCatalogue(s(), state_,
+                      [](Session&, const std::string&, int, int, int) {});
   EXPECT_TRUE(seen_);
   EXPECT_EQ(file_then, kBytes);
   EXPECT_EQ(ReadFile("TEST.KAT"), SlotLines({kEntries[1]}));
@@ -86,7 +87,8 @@ TEST_F(WaitNoticeTest, LoadingAndSearchingAreAnnouncedBeforeTheyRun) {
   Keys({"CR", "CR"});
   Type("A");
   Keys({"CR", "ESC"});
-  SearchFileCatalogue(s(), state_, [](Session&, const std::string&) {});
+  SearchFileCatalogue(s(), state_,
+                      [](Session&, const std::string&, int, int, int) {});
   EXPECT_TRUE(seen_ && empty_then);
 }
 

@@ -15,7 +15,7 @@ std::vector<std::string>& HelpShown() {
   return contexts;
 }
 
-void RecordHelp(Session&, const std::string& context) {
+void RecordHelp(Session&, const std::string& context, int, int, int) {
   HelpShown().push_back(context);
 }
 
