@@ -30,35 +30,45 @@ std::uint8_t& CoverageAt(GlyphBitmap& glyph, int x, int y) {
   return glyph.coverage[static_cast<std::size_t>(y) * glyph.width + x];
 }
 
-// Inks a glyph with its pen position at (x, baseline); `level` scales it.
-void Stamp(PageImage& image, const GlyphBitmap& glyph, int x, int baseline,
-           int level = 255) {
+// Calls `ink(page cell, glyph coverage)` for every pixel of a glyph placed
+// with its pen position at (x, baseline) that lies on the page.
+template <typename Ink>
+void ForEachPixel(PageImage& image, const GlyphBitmap& glyph, int x,
+                  int baseline, Ink ink) {
   const int x0 = x + glyph.left;
   const int y0 = baseline - glyph.top;
-  for (int row = 0; row < glyph.rows; ++row) {
-    for (int col = 0; col < glyph.width; ++col) {
-      const int value = glyph.At(col, row) * level / 255;
-      if (value > 0) {
-        image.Stamp(x0 + col, y0 + row, static_cast<std::uint8_t>(value));
-      }
+  const int first_col = std::max(0, -x0);
+  const int end_col = std::min(glyph.width, image.width - x0);
+  const int first_row = std::max(0, -y0);
+  const int end_row = std::min(glyph.rows, image.height - y0);
+  for (int row = first_row; row < end_row; ++row) {
+    std::uint8_t* cells = image.ink.data() +
+                          static_cast<std::size_t>(y0 + row) * image.width + x0;
+    const std::uint8_t* coverage =
+        glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
+    for (int col = first_col; col < end_col; ++col) {
+      ink(cells[col], coverage[col]);
     }
   }
 }
 
+// Inks a glyph; `level` scales it.
+void Stamp(PageImage& image, const GlyphBitmap& glyph, int x, int baseline,
+           int level = 255) {
+  ForEachPixel(image, glyph, x, baseline,
+               [level](std::uint8_t& cell, std::uint8_t coverage) {
+                 const auto value =
+                     static_cast<std::uint8_t>(coverage * level / 255);
+                 cell = std::max(cell, value);
+               });
+}
+
 // Clears the paper under a glyph (the hollow inside of outline print).
 void Erase(PageImage& image, const GlyphBitmap& glyph, int x, int baseline) {
-  const int x0 = x + glyph.left;
-  const int y0 = baseline - glyph.top;
-  for (int row = 0; row < glyph.rows; ++row) {
-    for (int col = 0; col < glyph.width; ++col) {
-      const int px = x0 + col;
-      const int py = y0 + row;
-      if (!image.Contains(px, py)) continue;
-      const int keep = 255 - glyph.At(col, row);
-      auto& cell = image.ink[static_cast<std::size_t>(py) * image.width + px];
-      cell = static_cast<std::uint8_t>(std::min<int>(cell, keep));
-    }
-  }
+  ForEachPixel(image, glyph, x, baseline,
+               [](std::uint8_t& cell, std::uint8_t coverage) {
+                 cell = std::min<std::uint8_t>(cell, 255 - coverage);
+               });
 }
 
 }  // namespace
