@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "preview/escp_reader.h"
@@ -293,6 +294,23 @@ TEST_F(PageRendererTest, DoubleFrameJoinsBothStrokes) {
   while (image.At(inner_x, tee.y0 + 2) < kInk) ++inner_x;
   EXPECT_LT(image.At(inner_x, tee_y), kInk);
   EXPECT_GE(image.At(outer_x, tee_y), kInk);
+}
+
+// Whatever the stream holds, every page is drawn within the paper.
+TEST_F(PageRendererTest, RandomStreamsDrawWithinThePaper) {
+  std::mt19937 random(1994);
+  PageRenderer renderer(geometry_, *font_);
+  for (int round = 0; round < 30; ++round) {
+    std::string bytes(random() % 3000, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 256);
+    const escp::Document doc = escp::ReadEscp(bytes, geometry_.Paper());
+    for (std::size_t i = 0; i < std::min<std::size_t>(doc.pages.size(), 3);
+         ++i) {
+      const PageImage image = renderer.Render(doc.pages[i]);
+      ASSERT_EQ(image.width, geometry_.WidthPixels());
+      ASSERT_EQ(image.height, geometry_.HeightPixels());
+    }
+  }
 }
 
 }  // namespace
