@@ -32,7 +32,7 @@ constexpr int kDefaultTabEvery = 8;  // characters
 
 // How the parameters of a code the reader skips are laid out.
 enum class Params {
-  kFixed,          // a fixed count of bytes
+  kFixed,          // a fixed count of bytes (the only kind with a count)
   kCountedData,    // nL nH, then nL + 256 nH bytes
   kBitImage,       // m nL nH, then the columns of mode m
   kNineNeedle,     // m nL nH, then one or two bytes a column
@@ -58,12 +58,12 @@ constexpr ParamRule kEscParams[] = {
     {"$\\?cef", {Params::kFixed, 2}},
     {":X&", {Params::kFixed, 3}},
     {".", {Params::kFixed, 6}},
-    {"KLYZ", {Params::kCountedData, 2}},
-    {"*", {Params::kBitImage, 3}},
-    {"^", {Params::kNineNeedle, 3}},
-    {"Bb", {Params::kNulEnded, 0}},
-    {"(", {Params::kExtended, 3}},
-    {"C", {Params::kMarginOrLines, 1}},
+    {"KLYZ", {Params::kCountedData}},
+    {"*", {Params::kBitImage}},
+    {"^", {Params::kNineNeedle}},
+    {"Bb", {Params::kNulEnded}},
+    {"(", {Params::kExtended}},
+    {"C", {Params::kMarginOrLines}},
 };
 
 std::optional<ParamShape> EscParams(unsigned char code) {
@@ -115,7 +115,11 @@ class Reader {
 
   Document Read() {
     while (pos_ < in_.size()) Step();
-    if (!page_.runs.empty()) doc_.pages.push_back(std::move(page_));
+    doc_.pages.push_back(std::move(page_));
+    // Blank pages behind the last printed one are paper fed out, not pages.
+    while (!doc_.pages.empty() && doc_.pages.back().runs.empty()) {
+      doc_.pages.pop_back();
+    }
     return std::move(doc_);
   }
 

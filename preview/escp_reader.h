@@ -96,11 +96,11 @@ struct PaperSetup {
 
 // Reads a whole printer stream. A page that paper feed left (form feed, or a
 // line feed past its last line) is a page even when nothing is printed on
-// it; the page the stream ends on counts only when something is printed on
-// it. Characters that would pass the printable width go to the next line,
-// as the printer does when its line buffer is full. A code the reader does
-// not know is skipped with the parameters it is documented with; reading
-// always ends, on any input.
+// it, unless no printed page follows: blank paper fed out at the end of a
+// stream makes no page. Characters that would pass the printable width go to
+// the next line, as the printer does when its line buffer is full. A code the
+// reader does not know is skipped with the parameters it is documented with;
+// reading always ends, on any input.
 Document ReadEscp(std::string_view bytes, const PaperSetup& paper = {});
 
 // The text of one printed line as pica columns: runs placed by their start

@@ -267,9 +267,11 @@ TEST(ReaderPagesTest, FormFeedEndsAPage) {
   EXPECT_EQ(LineText(doc.pages[1], 0), "B");
 }
 
-TEST(ReaderPagesTest, FedOutPagesCountEmptyButNotTheLastOne) {
+TEST(ReaderPagesTest, BlankPagesCountOnlyBeforeAPrintedOne) {
   EXPECT_EQ(ReadEscp("\fA").pages.size(), 2u);
   EXPECT_EQ(ReadEscp("A\f").pages.size(), 1u);
+  EXPECT_EQ(ReadEscp("A\f\f\f").pages.size(), 1u);
+  EXPECT_EQ(ReadEscp("A\f\fB").pages.size(), 3u);
   EXPECT_EQ(ReadEscp("").pages.size(), 0u);
   EXPECT_EQ(ReadEscp("\r\n\x1b"
                      "E")
