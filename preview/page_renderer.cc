@@ -160,7 +160,7 @@ void PageRenderer::DrawGlyph(PageImage& image, const GlyphBitmap& glyph,
 }
 
 // Draft print: the glyph as the dots of a 9-pin head, in rows 1/72 inch
-// apart and half-dot steps of 1/240 inch along a row.
+// apart and 1/120 inch apart along a row.
 const GlyphBitmap& PageRenderer::Dotted(const GlyphBitmap& glyph) {
   if (auto it = dotted_.find(&glyph); it != dotted_.end()) return it->second;
   const double row_step = geometry_.dpi / 72.0;
@@ -176,9 +176,11 @@ const GlyphBitmap& PageRenderer::Dotted(const GlyphBitmap& glyph) {
   // to the pen position, so all characters of a line share its rows.
   auto covered = [&](double cx, double cy) {
     const int x0 = std::max(0, static_cast<int>(std::floor(cx - 0.5)));
-    const int x1 = std::min(glyph.width - 1, static_cast<int>(cx + 0.5));
+    const int x1 =
+        std::min(glyph.width - 1, static_cast<int>(std::floor(cx + 0.5)));
     const int y0 = std::max(0, static_cast<int>(std::floor(cy - 0.5)));
-    const int y1 = std::min(glyph.rows - 1, static_cast<int>(cy + 0.5));
+    const int y1 =
+        std::min(glyph.rows - 1, static_cast<int>(std::floor(cy + 0.5)));
     for (int y = y0; y <= y1; ++y) {
       for (int x = x0; x <= x1; ++x) {
         if (glyph.At(x, y) >= 128) return true;
@@ -201,10 +203,16 @@ const GlyphBitmap& PageRenderer::Dotted(const GlyphBitmap& glyph) {
       const int sy = static_cast<int>(std::floor(cy));
       for (int y = sy - reach; y <= sy + reach; ++y) {
         for (int x = sx - reach; x <= sx + reach; ++x) {
+          const int dot_x = x + reach;
+          const int dot_y = y + reach;
+          if (dot_x < 0 || dot_y < 0 || dot_x >= dots.width ||
+              dot_y >= dots.rows) {
+            continue;
+          }
           const double dist = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
           const double ink = std::clamp(radius + 0.5 - dist, 0.0, 1.0);
           if (ink <= 0) continue;
-          std::uint8_t& cell = CoverageAt(dots, x + reach, y + reach);
+          std::uint8_t& cell = CoverageAt(dots, dot_x, dot_y);
           cell = std::max(cell, static_cast<std::uint8_t>(ink * 255));
         }
       }
