@@ -38,6 +38,8 @@ class Machine {
   // Blocks until a key is typed and returns it raw; mouse events meanwhile
   // only update the mouse driver.
   std::string WaitForKey();
+  // Shows the screen as it is now, before work that takes a while.
+  void ShowScreen() { backend_.Present(screen_); }
   // Shows the screen and sleeps; keys typed meanwhile stay buffered.
   void Sleep(double seconds);
   void Beep() { backend_.Beep(); }

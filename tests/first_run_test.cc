@@ -15,6 +15,7 @@
 #include "catalogue/label_record.h"
 #include "os/cp437.h"
 #include "os/dir_listing.h"
+#include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 #include "os/files/text_items.h"
 
@@ -122,9 +123,13 @@ TEST_F(DemoSetTest, LabelCataloguesHoldWholeRecordsOfEveryDiskType) {
 // closing line, trimmed, behind the disk name padded to 8 and "/".
 TEST_F(DemoSetTest, FileCatalogueIsTheReadInOfTheSampleDiskettes) {
   std::vector<std::string> expected;
+  DriveMap drives;
+  drives.Map('A', Demo("A"));
+  drives.Map('B', Demo("B"));
+  const DosFiles files(Demo(""), drives);
   for (const auto& [drive, disk_name] :
        {std::pair{'A', "WORD50  "}, std::pair{'B', "SPIELE1 "}}) {
-    const auto listing = ListDrive(drive, Demo(std::string(1, drive)));
+    const auto listing = ListDrive(files, drive);
     ASSERT_TRUE(listing.has_value());
     const std::string bytes = [&] {
       std::string joined;
