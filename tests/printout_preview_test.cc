@@ -7,8 +7,11 @@
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
 #include "filecat/file_list_print.h"
+#include "os/command_interpreter.h"
+#include "os/cp437.h"
 #include "preview/escp_reader.h"
 #include "ui/screen_primitives.h"
+#include "utilities/commands.h"
 
 namespace ddz {
 namespace {
@@ -75,6 +78,37 @@ TEST_F(FileListPreviewTest, TitleIsEmphasizedAndTheDateStandsInColumn70) {
   EXPECT_EQ(runs[1].style, Style::kNone);
   EXPECT_EQ(LineText(doc.pages[0], 4).substr(69), "15.03.1994");
   EXPECT_EQ(LineText(doc.pages[0], 7).substr(14, 14), "DISK1   /FILE1");
+}
+
+class EnvelopeInsertPreviewTest : public ScreenTest {};
+
+TEST_F(EnvelopeInsertPreviewTest, NameWideCommentEmphasizedFilesCondensed) {
+  const std::string listing =
+      "\r\n Verzeichnis von A:\\\r\n\r\n\r\n"
+      "SPIEL    EXE     12345  01.02.94  12:00\r\n"
+      "README   TXT       100  01.02.94  12:00\r\n"
+      "       2 Datei(en)     362496 Bytes frei\r\n";
+  ScopedCommandStandIn stand_in([&](Machine& machine, const std::string&) {
+    machine.files().WriteAll("dir.TMP", listing);
+  });
+  Keys({"a"});
+  Type("Spiele 1");
+  Keys({"CR"});
+  Type("Strategie");
+  Keys({"CR", "CR", "ESC"});
+  PrintEnvelopeInserts(s());
+  const Document doc = ReadEscp(printer_.bytes);
+  EXPECT_EQ(doc.SkippedTotal(), 0);
+  ASSERT_EQ(doc.pages.size(), 1u);
+  const auto& runs = doc.pages[0].runs;
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0], (escp::Run{0, 0, Style::kDoubleWidth, "Spiele 1"}));
+  EXPECT_EQ(runs[1], (escp::Run{0, 2, Style::kEmphasized, "Strategie"}));
+  EXPECT_EQ(runs[2].line, 4);
+  EXPECT_EQ(runs[2].style, Style::kCondensed);
+  EXPECT_EQ(runs[2].text.substr(0, 9), "SPIEL    ");
+  EXPECT_EQ(runs[3].line, 5);
+  EXPECT_EQ(runs[3].style, Style::kCondensed);
 }
 
 }  // namespace
