@@ -1,7 +1,8 @@
 // dororedidiz-preview: a printout of DOROREDIDIZ as pictures of the paper.
 // Reads the ESC/P stream from a file or standard input and writes one PNG
 // at true size per page.
-#include <cstdio>
+#include <unistd.h>
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -69,6 +70,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (options->input == "-" && isatty(STDIN_FILENO) == 1) {
+    std::cerr << kProgram
+              << ": liest den Druckerdatenstrom von der Tastatur (Ende mit "
+                 "Strg+D)\n";
+  }
   std::string bytes;
   if (!ReadInput(options->input, bytes)) {
     return Fail(options->input + " kann nicht gelesen werden");
