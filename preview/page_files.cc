@@ -95,11 +95,13 @@ std::string PageFiles::Write(const PageImage& image, int pixels_per_metre,
     return {};
   }
   // Readable like any file the user makes (mkstemp makes it private).
-  fchmod(fd, 0644);
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   bool ok = WritePng(file, image, pixels_per_metre, error);
   if (std::fclose(file) != 0 && ok) {
     ok = false;
-    error = "Schreibfehler";
+    error = "Schreibfehler in " + directory_;
   }
   if (!ok) {
     unlink(temp.c_str());
