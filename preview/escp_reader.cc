@@ -128,7 +128,10 @@ class Reader {
     const auto byte = static_cast<unsigned char>(in_[pos_++]);
     switch (byte) {
       case kCr:
+        // As on the ESC/P printers of the program's time, a carriage return
+        // also ends one-line double width.
         x_ = 0;
+        SetOneLineDoubleWidth(false);
         return;
       case kLf:
       case kVt:
@@ -207,7 +210,9 @@ class Reader {
         return SetTabs();
       case 'W':
         return Switch(CodeName("ESC", code), [this](bool on) {
+          // ESC W 0 ends one-line double width too.
           double_width_ = on;
+          if (!on) one_line_double_width_ = false;
           UpdateDoubleWidth();
         });
       case 'w':
@@ -274,6 +279,7 @@ class Reader {
     Set(Style::kEmphasized, (n & 0x08) != 0);
     Set(Style::kDoubleStrike, (n & 0x10) != 0);
     double_width_ = (n & 0x20) != 0;
+    one_line_double_width_ = false;
     UpdateDoubleWidth();
     Set(Style::kItalic, (n & 0x40) != 0);
     Set(Style::kUnderline, (n & 0x80) != 0);

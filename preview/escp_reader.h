@@ -26,7 +26,7 @@ inline constexpr int kLinesPerInch = 6;
 enum class Style : std::uint16_t {
   kNone = 0,
   kCondensed = 1 << 0,     // SI, ESC SI; off with DC2
-  kDoubleWidth = 1 << 1,   // SO, ESC SO (one line; off with DC4), ESC W
+  kDoubleWidth = 1 << 1,   // SO, ESC SO (to CR, LF or DC4), ESC W
   kEmphasized = 1 << 2,    // ESC E / ESC F
   kDoubleStrike = 1 << 3,  // ESC G / ESC H
   kItalic = 1 << 4,        // ESC 4 / ESC 5

@@ -103,6 +103,19 @@ INSTANTIATE_TEST_SUITE_P(
                 "B",
                 {{0, 0, Style::kDoubleWidth, "A"},
                  {2 * kPicaPitch, 0, kPlain, "B"}}},
+        RunCase{"CrEndsOneLineDoubleWidth",
+                "\x0e"
+                "A\rB",
+                {{0, 0, Style::kDoubleWidth, "A"}, {0, 0, kPlain, "B"}}},
+        RunCase{"EscW0EndsOneLineDoubleWidth",
+                "\x0e"
+                "A\x1bW0B",
+                {{0, 0, Style::kDoubleWidth, "A"},
+                 {2 * kPicaPitch, 0, kPlain, "B"}}},
+        RunCase{"Dc4LeavesEscWOn",
+                "\x1bW1A\x14"
+                "B",
+                {{0, 0, Style::kDoubleWidth, "AB"}}},
         RunCase{"EscSoIsSo",
                 "\x1b\x0e"
                 "AB",
