@@ -11,14 +11,14 @@
 #include <string>
 
 #include "bench_machine.h"
-#include "catalogue/catalogue_file.h"
 #include "catalogue/commands.h"
-#include "catalogue/label_record.h"
 #include "os/files/dos_files.h"
 #include "os/machine.h"
 #include "os/testing/captured_printer.h"
 #include "os/testing/headless.h"
+#include "ui/catalogue_file.h"
 #include "ui/input.h"
+#include "ui/label_record.h"
 #include "ui/screen_primitives.h"
 #include "ui/session.h"
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
 #include "os/cp437.h"
 #include "os/printer/print_job.h"
+#include "ui/catalogue_file.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 #include "ui/printer_check.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue/commands.h"
-#include "catalogue/entry_form.h"
 #include "os/cp437.h"
+#include "ui/catalogue_file.h"
+#include "ui/entry_form.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"

@@ -2,10 +2,10 @@
 // records as a table, thirteen records to a page.
 #include <string>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
 #include "os/cp437.h"
+#include "ui/catalogue_file.h"
 #include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"

@@ -4,35 +4,26 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
-#include "catalogue/entry_form.h"
 #include "os/cp437.h"
+#include "ui/catalogue_file.h"
 #include "ui/click_zones.h"
+#include "ui/entry_form.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
+#include "ui/label_search.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {
 namespace {
-
-constexpr int kSearchableFields = 6;
 
 // The browse's mouse zones, over the captions of its key bar.
 constexpr ClickZone kBrowseZones[] = {
     {21, 5, 8, "DOWN"}, {22, 5, 8, "UP"},   {21, 24, 28, "ESC"},
     {21, 44, 47, "F3"}, {21, 62, 65, "F5"}, {22, 62, 65, "F4"},
 };
-
-std::string WithoutTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string{}
-                                        : std::string(text.substr(0, last + 1));
-}
-
-void HideCursor(Session& s) { s.screen.ShowCursor(false); }
 
 void DrawBrowseScreen(Session& s) {
   s.Color(s.pal.bright_white, s.pal.blue);
@@ -58,81 +49,6 @@ void ShowCurrent(Session& s, CatalogueFile& file, int& current) {
   s.PrintAt(22, 31, "   SatzNr. : ");
   s.Color(s.pal.black, s.pal.green);
   s.Print(" " + FormatNumber(current) + " ");
-}
-
-// Whether the field of the record starts with the key (capitals a-z only,
-// the field without its trailing blanks).
-bool Matches(std::string_view field, const std::string& upper_key) {
-  const std::string value = ToUpperAZ(WithoutTrailingBlanks(field));
-  if (value.empty() || value.size() < upper_key.size()) return false;
-  return value.compare(0, upper_key.size(), upper_key) == 0;
-}
-
-// The search dialogue: may set current to the record found.
-void Search(Session& s, CatalogueFile& file, int& current) {
-  s.Color(s.pal.white, s.pal.blue);
-  BlankFormFields(s);
-  s.PrintAt(21, 4, std::string(72, ' '));
-  s.PrintAt(22, 4, std::string(72, ' '));
-  ShowKeyBar(s, "Suchen");
-
-  int field = 0;
-  std::string text;
-  for (;;) {
-    s.Color(s.pal.white, s.pal.blue);
-    HideCursor(s);
-    s.PrintAt(22, 25, std::string(20, ' '));
-    field = field % kSearchableFields + 1;
-    int row = 0;
-    int column = 0;
-    int width = 0;
-    std::string type;
-    EntryFieldLayout(row, column, width, field, type);
-    std::string exit_key;
-    EditField(s, row, column, type, width, "", "", text, exit_key);
-    if (!text.empty()) break;
-    if (exit_key == key::kUp) {
-      field = std::max(0, field - 2);
-    } else if (exit_key == "ESC") {
-      return;
-    }
-  }
-
-  const std::string search_key = ToUpperAZ(text);
-  int last_shown = 1;
-  bool first_scan = true;
-  for (;;) {
-    HideCursor(s);
-    if (first_scan) current = 0;
-    first_scan = false;
-    s.PrintAt(22, 25, std::string(20, ' '));
-    const int count = file.RecordCount();
-    bool found = false;
-    while (current < count) {
-      ++current;
-      if (Matches(file.FieldOf(current, field), search_key)) {
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
-      s.Color(s.pal.light_blue, s.pal.red);
-      s.PrintAt(22, 25, "     Label nicht gefunden     ");
-      Delay(s, 2);
-      s.Color(s.pal.bright_white, s.pal.blue);
-      s.PrintAt(22, 25, std::string(35, ' '));
-      current = last_shown;
-      return;
-    }
-    s.Color(s.pal.black, s.pal.white);
-    ShowRecordOnForm(s, file.Read(current));
-    last_shown = current;
-    s.Color(s.pal.bright_white, s.pal.green);
-    s.PrintAt(22, 25, "    Weiter Suchen  < J/N >    ");
-    std::string answer;
-    WaitKey(s, answer);
-    if (answer != "J" && answer != "j") return;
-  }
 }
 
 // The change dialogue on the record shown: F10 writes it in place.
@@ -223,7 +139,7 @@ void SearchAndChange(Session& s) {
     } else if (pressed == "DOWN") {
       ++current;
     } else if (pressed == "F4") {
-      Search(s, *file, current);
+      SearchLabelRecords(s, *file, current);
       s.Color(s.pal.white, s.pal.blue);
       s.PrintAt(22, 25, std::string(30, ' '));
       ShowKeyBar(s, "SuchAend");

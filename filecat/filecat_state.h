@@ -9,7 +9,7 @@
 namespace ddz {
 
 // FileEntryTable: file-catalogue entries of 50 characters in slots 1 to 150
-// (slot 0 is unused, slot 151 is the read-in's overflow mark).
+// (slot 0 is unused).
 using FileEntryTable = std::vector<std::string>;
 
 struct FileCatalogueState {

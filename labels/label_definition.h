@@ -9,14 +9,10 @@
 
 #include "labels/label_list.h"
 #include "labels/label_state.h"
+#include "ui/help_viewer.h"
 #include "ui/session.h"
 
 namespace ddz {
-
-// The help viewer the menu shows its topic "EtDef1" with: context, text
-// colour, background, frame colour.
-using HelpViewer = void (*)(Session& s, const std::string& context, int text_fg,
-                            int bg, int frame_fg);
 
 // The colours the main menu starts label design with: White, BrightWhite,
 // Black, Blue, Cyan, Red, Yellow.

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
 #include "os/runtime_error.h"
 #include "os/testing/faulty_host_fs.h"
 #include "os/testing/headless.h"
 #include "support/screen_test.h"
+#include "ui/catalogue_file.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {

@@ -1,4 +1,4 @@
-#include "catalogue/catalogue_file.h"
+#include "ui/catalogue_file.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/label_record.h"
 #include "os/cp437.h"
 #include "support/screen_test.h"
+#include "ui/label_record.h"
 
 namespace ddz::testing_catalogue {
 

@@ -9,6 +9,8 @@
 
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
+#include "filecat/commands.h"
+#include "filecat_test_util.h"
 #include "support/screen_test.h"
 #include "ui/input.h"
 #include "utilities/commands.h"
@@ -84,6 +86,10 @@ TEST_P(ZoneEdgeTest, InsideActsAsTheKeyBesideDoesNothing) {
   EXPECT_EQ(Clicked(zone.last_col + 1), untouched) << "behind the zone";
 }
 
+std::string CaseName(const ::testing::TestParamInfo<ZoneCase>& info) {
+  return info.param.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     CatalogueScreens, ZoneEdgeTest,
     ::testing::Values(
@@ -97,9 +103,50 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{
             "ListUp", RecordList, {"CR", "DOWN", "DOWN"}, {22, 61, 66, "UP"}},
         ZoneCase{"ListEsc", RecordList, {"CR"}, {23, 33, 37, "ESC"}}),
-    [](const ::testing::TestParamInfo<ZoneCase>& info) {
-      return info.param.name;
-    });
+    CaseName);
+
+// The file-catalogue pagers over a catalogue of 25 entries of the disk
+// DISK1 (the search finds them all).
+void WithFileCatalogue(Session& s,
+                       void (*screen)(Session&, FileCatalogueState&)) {
+  std::vector<std::string> entries;
+  for (int k = 1; k <= 25; ++k) {
+    entries.push_back(FileEntry("DISK1", "F" + std::to_string(k), "TXT", "1"));
+  }
+  s.machine.files().WriteAll("TEST.KAT", CrLfLines(entries));
+  FileCatalogueState state;
+  screen(s, state);
+}
+
+void ShowFiles(Session& s) { WithFileCatalogue(s, ShowFileCatalogue); }
+
+void SearchFiles(Session& s) {
+  WithFileCatalogue(s, [](Session& s, FileCatalogueState& state) {
+    SearchFileCatalogue(s, state,
+                        [](Session&, const std::string&, int, int, int) {});
+  });
+}
+
+// The file, the criterion Ident and the input "disk".
+const std::vector<std::string_view> kFindDisk1 = {"CR", "DOWN", "CR", "d",
+                                                  "i",  "s",    "k",  "CR"};
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCatalogueScreens, ZoneEdgeTest,
+    ::testing::Values(
+        ZoneCase{"OutputDown", ShowFiles, {"CR"}, {17, 16, 19, "DOWN"}},
+        ZoneCase{"OutputUp", ShowFiles, {"CR", "DOWN"}, {17, 47, 50, "UP"}},
+        ZoneCase{"OutputPrint", ShowFiles, {"CR"}, {18, 16, 21, "F2"}},
+        ZoneCase{"OutputEsc", ShowFiles, {"CR"}, {18, 46, 50, "ESC"}},
+        ZoneCase{"FoundDown", SearchFiles, kFindDisk1, {19, 16, 19, "DOWN"}},
+        ZoneCase{"FoundUp",
+                 SearchFiles,
+                 {"CR", "DOWN", "CR", "d", "i", "s", "k", "CR", "DOWN"},
+                 {19, 47, 50, "UP"}},
+        ZoneCase{"FoundPrint", SearchFiles, kFindDisk1, {20, 6, 12, "F2"}},
+        ZoneCase{"FoundDelete", SearchFiles, kFindDisk1, {20, 34, 40, "F3"}},
+        ZoneCase{"FoundEsc", SearchFiles, kFindDisk1, {20, 61, 65, "ESC"}}),
+    CaseName);
 
 // The directory display of drive A with ten files: two pages.
 void DirectoryOfTenFiles(Session& s) {

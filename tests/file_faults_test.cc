@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "catalogue/catalogue_file.h"
 #include "catalogue_test_util.h"
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 #include "os/testing/faulty_host_fs.h"
 #include "support/fault_loop.h"
 #include "support/screen_test.h"
+#include "ui/catalogue_file.h"
 
 namespace ddz {
 namespace {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/label_record.h"
 #include "os/cp437.h"
 #include "os/dir_listing.h"
 #include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 #include "os/files/text_items.h"
+#include "ui/label_record.h"
 
 namespace ddz {
 namespace {

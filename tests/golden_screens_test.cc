@@ -9,6 +9,7 @@
 
 #include "app/main_screen.h"
 #include "catalogue_test_util.h"
+#include "filecat_test_util.h"
 #include "support/golden_screen.h"
 #include "support/screen_test.h"
 
@@ -22,11 +23,27 @@ struct GoldenCase {
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
+std::string CaseName(const ::testing::TestParamInfo<GoldenCase>& info) {
+  return info.param.name;
+}
+
+// Twelve entries on two disks whose names differ in case.
+std::string FileCatalogue() {
+  std::vector<std::string> entries;
+  for (int k = 1; k <= 12; ++k) {
+    entries.push_back(FileEntry(k % 2 ? "DISK1" : "Disk2",
+                                "FILE" + std::to_string(k), "TXT",
+                                std::to_string(100 * k)));
+  }
+  return CrLfLines(entries);
+}
+
 class GoldenScreenTest : public ScreenTest,
                          public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(GoldenScreenTest, LooksAsItsGoldenFile) {
   WriteFile("TEST.ETT", testing_catalogue::NumberedCatalogue(3));
+  WriteFile("TEST.KAT", FileCatalogue());
   // A diskette with one name of each kind, so that the file system's order
   // does not matter.
   std::filesystem::create_directory(drive_a_ / "SPIELE");
@@ -52,9 +69,25 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"search_and_change", {"e", "DOWN", "CR", "CR"}},
         GoldenCase{"record_list", {"e", "DOWN", "DOWN", "CR", "CR"}},
         GoldenCase{"label_list_printout", {"a", "DOWN", "DOWN", "CR", "CR"}}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) {
-      return info.param.name;
-    });
+    CaseName);
+
+// The file catalogues: chosen from the Disk/Datei menu, with TEST.KAT.
+INSTANTIATE_TEST_SUITE_P(
+    FileCatalogueScreens, GoldenScreenTest,
+    ::testing::Values(
+        GoldenCase{"files_read_in", {"s", "CR", "CR", "a", "D", "1"}},
+        GoldenCase{"files_output", {"s", "DOWN", "CR", "CR", "DOWN"}},
+        GoldenCase{"files_search_menu", {"s", "DOWN", "DOWN", "CR", "CR"}},
+        GoldenCase{"files_search_input",
+                   {"s", "DOWN", "DOWN", "CR", "CR", "DOWN", "DOWN", "DOWN",
+                    "CR", "<", "6"}},
+        GoldenCase{"files_search_found",
+                   {"s", "DOWN", "DOWN", "CR", "CR", "DOWN", "CR", "d", "i",
+                    "s", "k", "1", "CR"}},
+        GoldenCase{"files_delete_question",
+                   {"s", "DOWN", "DOWN", "CR", "CR", "DOWN", "CR", "d", "i",
+                    "s", "k", "1", "CR", "F3"}}),
+    CaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     UtilityScreens, GoldenScreenTest,
@@ -68,9 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "t", "CR",   "n",    "e",  "u", ".", "t", "x", "t", "CR"}},
         GoldenCase{"delete_dialog", {"h", "DOWN", "DOWN", "DOWN", "CR"}},
         GoldenCase{"envelope_inserts", {"a", "DOWN", "CR", "a"}}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) {
-      return info.param.name;
-    });
+    CaseName);
 
 }  // namespace
 }  // namespace ddz

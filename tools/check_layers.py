@@ -39,7 +39,7 @@ HOST_HEADER_ALLOWED = {
     "app/main.cc": {"filesystem"},
     # Host paths not yet behind the file seam.
     "app/help.h": {"filesystem"},
-    "catalogue/catalogue_file.h": {"filesystem"},
+    "ui/catalogue_file.h": {"filesystem"},
     "ui/file_finder.cc": {"filesystem"},
 }
 

@@ -12,7 +12,10 @@ void HeadlessBackend::AddInOneRead(std::vector<InputEvent> events) {
   script_.push_back({std::move(events), false});
 }
 
-void HeadlessBackend::Present(const CellScreen&) { ++presents; }
+void HeadlessBackend::Present(const CellScreen& screen) {
+  ++presents;
+  if (on_present) on_present(screen);
+}
 
 std::vector<InputEvent> HeadlessBackend::ReadEvents(bool wait) {
   if (script_.empty()) {

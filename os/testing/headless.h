@@ -6,6 +6,7 @@
 #define DDZ_OS_TESTING_HEADLESS_H_
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class HeadlessBackend : public Backend {
   int beeps = 0;
   int presents = 0;
   bool monochrome = false;
+  // Called with the screen each time it is shown: a test sees what stood
+  // on the terminal at that moment (the files as they were then, too).
+  std::function<void(const CellScreen&)> on_present;
 
  private:
   struct Scripted {

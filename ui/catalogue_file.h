@@ -2,16 +2,16 @@
 // directory, record n at byte (n - 1) x 187, without header or end marker.
 // Reads go through a block buffer, so scanning the catalogue costs one read
 // per block rather than one per record.
-#ifndef DDZ_CATALOGUE_CATALOGUE_FILE_H_
-#define DDZ_CATALOGUE_CATALOGUE_FILE_H_
+#ifndef DDZ_UI_CATALOGUE_FILE_H_
+#define DDZ_UI_CATALOGUE_FILE_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "catalogue/label_record.h"
 #include "os/files/dos_files.h"
+#include "ui/label_record.h"
 
 namespace ddz {
 
@@ -80,4 +80,4 @@ class CatalogueFile {
 
 }  // namespace ddz
 
-#endif  // DDZ_CATALOGUE_CATALOGUE_FILE_H_
+#endif  // DDZ_UI_CATALOGUE_FILE_H_

@@ -1,9 +1,9 @@
 // The form of one label record, drawn by manual entry and by search and
 // change, with the fields at the places EntryFieldLayout gives.
-#ifndef DDZ_CATALOGUE_ENTRY_FORM_H_
-#define DDZ_CATALOGUE_ENTRY_FORM_H_
+#ifndef DDZ_UI_ENTRY_FORM_H_
+#define DDZ_UI_ENTRY_FORM_H_
 
-#include "catalogue/label_record.h"
+#include "ui/label_record.h"
 #include "ui/session.h"
 
 namespace ddz {
@@ -30,4 +30,4 @@ void ShowRecordOnForm(Session& s, const LabelRecord& record);
 
 }  // namespace ddz
 
-#endif  // DDZ_CATALOGUE_ENTRY_FORM_H_
+#endif  // DDZ_UI_ENTRY_FORM_H_

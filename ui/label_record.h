@@ -1,8 +1,8 @@
 // The label record of a label catalogue: twelve fixed-width text fields in
 // 187 bytes, stored left-justified and filled with blanks, plus five spare
 // bytes that belong to no field.
-#ifndef DDZ_CATALOGUE_LABEL_RECORD_H_
-#define DDZ_CATALOGUE_LABEL_RECORD_H_
+#ifndef DDZ_UI_LABEL_RECORD_H_
+#define DDZ_UI_LABEL_RECORD_H_
 
 #include <array>
 #include <string>
@@ -43,6 +43,8 @@ LabelFieldSpec LabelFieldOf(int number);
 
 // The value stored for a field: cut to the width or filled with blanks.
 std::string FitToWidth(std::string_view value, int width);
+// A stored value without the blanks that fill it.
+std::string WithoutTrailingBlanks(std::string_view value);
 
 class LabelRecord {
  public:
@@ -69,4 +71,4 @@ class LabelRecord {
 
 }  // namespace ddz
 
-#endif  // DDZ_CATALOGUE_LABEL_RECORD_H_
+#endif  // DDZ_UI_LABEL_RECORD_H_

@@ -1,4 +1,4 @@
-#include "catalogue/entry_form.h"
+#include "ui/entry_form.h"
 
 #include <array>
 #include <string>

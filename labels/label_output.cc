@@ -1,0 +1,129 @@
+#include "labels/label_output.h"
+
+#include <algorithm>
+
+#include "os/cp437.h"
+#include "ui/session.h"
+
+namespace ddz {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kHt = "\x09";
+constexpr std::string_view kDc4 = "\x14";
+
+struct FrameCharacters {
+  std::string top_left, horizontal, top_right, side, bottom_left, bottom_right;
+};
+
+FrameCharacters CharactersOf(LabelFrame frame) {
+  if (frame == LabelFrame::kDouble)
+    return {"╔"_cp, "═"_cp, "╗"_cp, "║"_cp, "╚"_cp, "╝"_cp};
+  return {"┌"_cp, "─"_cp, "┐"_cp, "│"_cp, "└"_cp, "┘"_cp};
+}
+
+std::string FrameLine(const std::string& left, const std::string& middle,
+                      const std::string& right, int columns) {
+  std::string line = left;
+  for (int i = 2; i < columns; ++i) line += middle;
+  return line + right;
+}
+
+bool IsDoubleWidth(std::string_view style, const PrinterCodeSet& codes) {
+  return !style.empty() && style == codes.double_width_on;
+}
+
+// ESC "D": tab stops at the text column and at the right side.
+std::string TabStops(const PrintGeometry& g) {
+  std::string stops = "\x1B\x44";
+  stops += static_cast<char>(g.inset + 1);
+  stops += static_cast<char>(g.columns - 1);
+  stops += '\0';
+  return stops;
+}
+
+// The pieces one after another.
+void Append(std::string& out, std::initializer_list<std::string_view> pieces) {
+  for (std::string_view piece : pieces) out += piece;
+}
+
+}  // namespace
+
+PrintGeometry PrintGeometryOf(double length, double width, double left_margin) {
+  const auto whole = [](double value) {
+    return static_cast<int>(RoundHalfEven(value));
+  };
+  return {whole(length * 4), whole(width * 2),
+          std::max(1, whole(left_margin * 4))};
+}
+
+bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
+                   std::span<const std::string> lines,
+                   const LineStyleTable& styles, int spacing,
+                   const LabelRunSettings& run, bool& line_open,
+                   const std::function<bool()>& stop_requested) {
+  const PrinterCodeSet& c = run.codes;
+  const bool framed = run.frame != LabelFrame::kNone;
+  const FrameCharacters frame = CharactersOf(run.frame);
+  std::string out;
+
+  out += c.condensed_off;
+  if (framed) {
+    // The top line must not land on an open line of an unframed label
+    // printed before.
+    if (line_open) out += kCrLf;
+    out += FrameLine(frame.top_left, frame.horizontal, frame.top_right,
+                     geometry.columns);
+    out += kCrLf;
+    line_open = false;
+  }
+  for (int k = 1; k <= geometry.lines; ++k) {
+    const std::string_view text =
+        static_cast<std::size_t>(k) <= lines.size()
+            ? std::string_view(lines[static_cast<std::size_t>(k - 1)])
+            : std::string_view();
+    const std::string_view s1 = StyleCode(c, styles.Style(k, 1));
+    const std::string_view s2 = StyleCode(c, styles.Style(k, 2));
+    if (!framed) {
+      if (line_open) out += kCrLf;
+      const std::string indent(static_cast<std::size_t>(geometry.inset - 1),
+                               ' ');
+      Append(out, {indent, s1, s2, text, c.double_strike_off, c.emphasized_off,
+                   c.outline_shadow_off, c.double_height_off, c.condensed_off});
+      line_open = true;
+      if (!run.italics) out += c.italic_off;
+    } else {
+      Append(out, {TabStops(geometry), frame.side, kHt, s1, s2, text,
+                   c.double_strike_off, c.condensed_off, c.emphasized_off,
+                   c.outline_shadow_off, c.double_height_off});
+      // A double-width line ends only at the end of the printed line; DC4
+      // ends it before the right side.
+      if (IsDoubleWidth(s1, c)) out += kDc4;
+      if (IsDoubleWidth(s2, c)) out += kDc4;
+      Append(out, {kHt, frame.side, kCrLf});
+    }
+    // Each line goes out whole before the look for Esc.
+    job.Write(out);
+    out.clear();
+    if (stop_requested()) {
+      Append(out, {c.double_strike_off, c.emphasized_off, c.outline_shadow_off,
+                   c.double_height_off, c.condensed_off});
+      job.Write(out);
+      return false;
+    }
+    if (framed && !run.italics) out += c.italic_off;
+  }
+  if (framed) {
+    out += FrameLine(frame.bottom_left, frame.horizontal, frame.bottom_right,
+                     geometry.columns);
+    out += kCrLf;
+  }
+  if (spacing > 1) {
+    for (int i = 0; i < spacing; ++i) out += kCrLf;
+    line_open = false;
+  }
+  job.Write(out);
+  return true;
+}
+
+}  // namespace ddz

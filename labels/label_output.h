@@ -1,0 +1,56 @@
+// One merged label as the byte stream for a dot-matrix printer: the label
+// size in printer columns and lines, the optional frame, the style strings
+// in front of each line and the switch-off strings behind it, and the
+// spacing to the next label.
+#ifndef DDZ_LABELS_LABEL_OUTPUT_H_
+#define DDZ_LABELS_LABEL_OUTPUT_H_
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "labels/definition_files.h"
+#include "labels/printer_codes.h"
+#include "os/printer/print_job.h"
+
+namespace ddz {
+
+enum class LabelFrame { kNone, kSingle, kDouble };
+
+// A label on paper: 4 columns and 2 lines to the centimetre.
+struct PrintGeometry {
+  int columns;  // C
+  int lines;    // P, the lines printed for every label
+  int inset;    // M, the text starts M - 1 blanks in (at least 1)
+};
+
+// From the label's length, width and left margin in cm (halves to even);
+// the right margin takes no part on paper.
+PrintGeometry PrintGeometryOf(double length, double width, double left_margin);
+
+// What stays the same for every label of one visit of the printing screen.
+struct LabelRunSettings {
+  LabelFrame frame = LabelFrame::kNone;
+  bool italics = false;  // on for the whole run: no ItalicOff behind lines
+  PrinterCodeSet codes;
+};
+
+// Sends one label: P lines, line k being lines[k - 1] (an empty text when
+// there are fewer), each sent whole, with the styles of content line k in
+// front. spacing: the CR LFs sent behind the
+// label when above 1. line_open tells whether the printer line is still
+// open behind the last unframed label line; it carries from one label to
+// the next for the whole run, also across jobs. stop_requested is asked
+// after every line; when it answers yes, the switch-off strings are sent
+// and the label is left unfinished. Returns whether the label was printed
+// completely.
+bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
+                   std::span<const std::string> lines,
+                   const LineStyleTable& styles, int spacing,
+                   const LabelRunSettings& run, bool& line_open,
+                   const std::function<bool()>& stop_requested);
+
+}  // namespace ddz
+
+#endif  // DDZ_LABELS_LABEL_OUTPUT_H_

@@ -1,0 +1,441 @@
+// "Etiketten-Druck": the records of a label's merge catalogue shown one at
+// a time inside a drawing of the label, and printed on label stock with
+// the control codes of the installed printer.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "labels/definition_files.h"
+#include "labels/label_box.h"
+#include "labels/label_list.h"
+#include "labels/label_merge.h"
+#include "labels/label_numbers.h"
+#include "labels/label_output.h"
+#include "labels/label_printing.h"
+#include "labels/printer_codes.h"
+#include "os/cp437.h"
+#include "os/printer/print_job.h"
+#include "os/runtime_error.h"
+#include "ui/catalogue_file.h"
+#include "ui/click_zones.h"
+#include "ui/entry_form.h"
+#include "ui/input.h"
+#include "ui/key_bar.h"
+#include "ui/label_search.h"
+#include "ui/printer_check.h"
+#include "ui/pull_down.h"
+#include "ui/screen_primitives.h"
+
+namespace ddz {
+namespace {
+
+constexpr int kRecordNumberColumn = 30;
+
+// The browse's mouse zones, over the captions of its key lines.
+constexpr ClickZone kBrowseZones[] = {
+    {22, 5, 10, "DOWN"}, {22, 60, 63, "UP"}, {23, 5, 8, "F2"},
+    {23, 30, 33, "F4"},  {23, 43, 46, "F6"}, {23, 60, 64, "ESC"},
+};
+// The dialogues of the first print run: their list items ("Item1" is the
+// first; Enter on an item counts the same) and the "<ESC>" caption of the
+// key line, which leaves them.
+constexpr ClickZone kFrameZones[] = {{10, 35, 48, "Item1"},
+                                     {11, 35, 48, "Item2"},
+                                     {12, 35, 48, "Item3"},
+                                     {23, 60, 64, "ESC"}};
+constexpr ClickZone kQualityZones[] = {{10, 37, 44, "Item1"},
+                                       {11, 37, 44, "Item2"},
+                                       {12, 37, 44, "Item3"},
+                                       {13, 37, 44, "Item4"},
+                                       {23, 60, 64, "ESC"}};
+constexpr ClickZone kConfirmZones[] = {
+    {12, 35, 44, "Item1"}, {13, 37, 44, "Item2"}, {23, 60, 64, "ESC"}};
+
+std::string Rule(int length) {
+  std::string rule;
+  for (int i = 0; i < length; ++i) rule += "─"_cp;
+  return rule;
+}
+
+// The colours the main menu starts label printing with: White, Yellow,
+// Black, Blue, Red, Yellow, Cyan.
+LabelColours PrintingColours(const Palette& p) {
+  return {p.white, p.yellow, p.black, p.blue, p.red, p.yellow, p.cyan};
+}
+
+// One visit of the screen, from the label choice to leaving it.
+class LabelPrinting {
+ public:
+  LabelPrinting(Session& s, LabelState& state, HelpViewer show_help,
+                const LabelSizeRecord& label)
+      : s_(s),
+        state_(state),
+        show_help_(show_help),
+        c_(PrintingColours(s.pal)),
+        name_(label.Name()),
+        box_(LabelBoxOf(label)),
+        geometry_(
+            PrintGeometryOf(label.length, label.width, label.left_margin)) {}
+
+  void Run();
+
+ private:
+  void DrawScreen();
+  // The key lines under the rule of row 21, and the empty label.
+  void DrawKeysAndPreviewArea();
+  // Opens the merge catalogue, or reports why it cannot be used.
+  bool OpenMergeCatalogue(const std::string& merge_name);
+  // The label's lines merged with record n; false after the star error.
+  bool Merge(int n);
+  void ShowRecord();
+  void Search();
+  // Prints the labels of the current record to the last one (all) or of
+  // the current one alone; false when the visit ends.
+  bool Print(bool all);
+  bool PrepareRun(PrintJob& job);
+  bool ChooseFrame();
+  bool ChooseQuality(PrintJob& job);
+  bool Confirm(PrintJob& job);
+  void OpenDialogue(std::string_view title, int title_column);
+  // The name of the key or zone that ended the dialogue's list of
+  // items[1..] at column from row top.
+  std::string AskFromList(std::span<std::string> items, int column, int top,
+                          std::span<const ClickZone> zones);
+  void ShowPrintWindow(bool all);
+  void Leave();
+
+  Session& s_;
+  LabelState& state_;
+  const HelpViewer show_help_;
+  const LabelColours c_;
+  const std::string name_;
+  const LabelBox box_;
+  const PrintGeometry geometry_;
+  std::vector<std::string> content_;  // the label's lines, unmerged
+  std::vector<std::string> merged_;   // lines 1 to P of the current record
+  int spacing_ = 0;
+  std::optional<CatalogueFile> file_;
+  int current_ = 1;
+  bool first_run_ = true;
+  LabelRunSettings run_;
+};
+
+void LabelPrinting::DrawScreen() {
+  s_.Color(c_.c2, c_.c4);
+  s_.Cls();
+  s_.PrintAt(1, 32, "Etiketten-Druck");
+  s_.PrintAt(2, 32, "===============");
+  DrawKeysAndPreviewArea();
+}
+
+void LabelPrinting::DrawKeysAndPreviewArea() {
+  s_.Color(c_.c1, c_.c4);
+  s_.PrintAt(21, 1, Rule(80));
+  s_.PrintAt(22, 5, "<DOWN> Vor");
+  s_.PrintAt(22, 60, "<UP> Zurück"_cp);
+  s_.PrintAt(23, 5, "<F2> Drucken");
+  s_.PrintAt(23, 30, "<F4> Suchen");
+  s_.PrintAt(23, 43, "<F6> Alle");
+  s_.PrintAt(23, 60, "<ESC> Beenden ");
+  s_.Color(c_.c3, c_.c1);
+  OpenBox(s_, LabelBox::kLeft, LabelBox::kTop, box_.right, box_.bottom);
+}
+
+bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
+  if (!merge_name.empty() && merge_name.find('.') == std::string::npos) {
+    file_.emplace(s_.machine.files(), merge_name + ".ETT");
+    if (file_->RecordCount() >= 1) return true;
+  }
+  s_.Color(c_.c6, c_.c5);
+  OpenWindow(s_, 16, 10, 64, 16);
+  s_.Color(c_.c6, c_.c5);
+  s_.PrintAt(10, 35, "  Fehler  ");
+  s_.Color(c_.c1, c_.c5);
+  s_.PrintAt(11, 20, "Misch-Datei nicht, oder falsch eingetragen.");
+  s_.PrintAt(12, 20, "   Überprüfen der Eintragung unter dem "_cp);
+  s_.PrintAt(13, 20, "       Menüpunkt  <DRUCKVORGABEN>. "_cp);
+  s_.PrintAt(15, 20, "         Weiter mit einer Taste!");
+  std::string k;
+  WaitKey(s_, k);
+  // A catalogue without a whole record goes, so that naming a catalogue
+  // that does not exist leaves no empty file behind.
+  if (file_) file_->CloseAndDelete();
+  return false;
+}
+
+bool LabelPrinting::Merge(int n) {
+  const LabelRecord record = file_->Read(n);
+  merged_.assign(static_cast<std::size_t>(std::max(0, geometry_.lines)), "");
+  for (std::size_t k = 0; k < merged_.size() && k < content_.size(); ++k) {
+    std::optional<std::string> line = MergeLine(content_[k], record);
+    if (line) {
+      merged_[k] = std::move(*line);
+      continue;
+    }
+    s_.Color(c_.c6, c_.c5);
+    OpenWindow(s_, 16, 9, 64, 15);
+    s_.Color(c_.c1, c_.c5);
+    s_.PrintAt(10, 20, "         Ein Stern zuviel!!!");
+    s_.PrintAt(11, 20,
+               " Überprüfen Sie die Eingabe in Zeile "_cp +
+                   FormatNumber(static_cast<long long>(k) + 1));
+    s_.PrintAt(12, 20, "    im Menüpunkt <Etiketten-Inhalt>.");
+    s_.PrintAt(14, 20, "            Weiter mit Taste!");
+    std::string key;
+    WaitKey(s_, key);
+    return false;
+  }
+  return true;
+}
+
+void LabelPrinting::ShowRecord() {
+  s_.Color(c_.c3, c_.c1);
+  for (int row = LabelBox::kFirstTextRow; row < box_.bottom; ++row) {
+    const auto k = static_cast<std::size_t>(row - LabelBox::kFirstTextRow);
+    s_.PrintAt(row, box_.text_column,
+               std::string(static_cast<std::size_t>(box_.text_width), ' '));
+    if (k < merged_.size()) s_.PrintAt(row, box_.text_column, merged_[k]);
+  }
+  s_.Color(c_.c1, c_.c4);
+  s_.PrintAt(22, kRecordNumberColumn, "SatzNr. : ");
+  s_.Color(c_.c3, c_.c1);
+  s_.Print(" " + FormatNumber(current_) + " ");
+}
+
+void LabelPrinting::Search() {
+  s_.Color(c_.c1, c_.c4);
+  const std::string blank_row(80, ' ');
+  for (int row = 4; row <= 24; ++row) s_.PrintAt(row, 1, blank_row);
+  EntryForm(s_);
+  SearchLabelRecords(s_, *file_, current_);
+  s_.Color(c_.c1, c_.c4);
+  s_.PrintAt(22, 25, std::string(30, ' '));
+  s_.Color(c_.c2, c_.c4);
+  for (int row = 3; row <= 24; ++row) s_.PrintAt(row, 1, blank_row);
+  DrawKeysAndPreviewArea();
+}
+
+void LabelPrinting::OpenDialogue(std::string_view title, int title_column) {
+  s_.Color(c_.c6, c_.c7);
+  OpenWindow(s_, 15, 8, 65, 14);
+  s_.Color(c_.c3, c_.c7);
+  s_.PrintAt(8, title_column, title);
+}
+
+std::string LabelPrinting::AskFromList(std::span<std::string> items, int column,
+                                       int top,
+                                       std::span<const ClickZone> zones) {
+  int row = top;
+  int index = 1;
+  std::string k;
+  PullDown(s_, static_cast<int>(items.size()) - 1, items, column, k, row, c_.c3,
+           c_.c7, c_.c6, c_.c4, index, 1);
+  const std::string pressed = KeyOfInput(zones, k, row, column);
+  return pressed == "CR" ? "Item" + std::to_string(index) : pressed;
+}
+
+bool LabelPrinting::ChooseFrame() {
+  OpenDialogue("« Etikettenrand »"_cp, 33);
+  std::array<std::string, 4> items = {
+      "", "   Ohne Rahmen     ", "   Einfach-Rahmen  ", "   Doppel-Rahmen   "};
+  constexpr LabelFrame kFrames[] = {LabelFrame::kNone, LabelFrame::kSingle,
+                                    LabelFrame::kDouble};
+  for (;;) {
+    const std::string pressed = AskFromList(items, 32, 10, kFrameZones);
+    for (int n = 1; n <= 3; ++n) {
+      if (pressed == "Item" + std::to_string(n)) {
+        run_.frame = kFrames[n - 1];
+        return true;
+      }
+    }
+    if (pressed == "ESC") return false;
+  }
+}
+
+bool LabelPrinting::ChooseQuality(PrintJob& job) {
+  OpenDialogue("«SCHRIFT»"_cp, 36);
+  std::array<std::string, 5> items = {"", " (D)RAFT   ", " (N)LQ     ",
+                                      " (K)URSIV  ", " (W)eiter  "};
+  const auto active = [this](int row, bool on) {
+    s_.Color(c_.c3, c_.c7);
+    s_.PrintAt(row, 50, on ? "aktiv " : "      ");
+  };
+  active(10, true);
+  for (;;) {
+    const std::string pressed = AskFromList(items, 36, 10, kQualityZones);
+    const auto chosen = [&pressed](std::string_view letters, int item) {
+      return (pressed.size() == 1 &&
+              letters.find(pressed[0]) != std::string_view::npos) ||
+             pressed == "Item" + std::to_string(item);
+    };
+    if (chosen("Dd", 1)) {
+      job.Write(run_.codes.draft_on);
+      active(10, true);
+      active(11, false);
+    } else if (chosen("Nn", 2)) {
+      job.Write(run_.codes.nlq_on);
+      active(11, true);
+      active(10, false);
+    } else if (chosen("Kk", 3)) {
+      job.Write(run_.codes.italic_on);
+      active(12, true);
+      run_.italics = !run_.italics;
+      if (!run_.italics) {
+        job.Write(run_.codes.italic_off);
+        active(12, false);
+      }
+    } else if (chosen("Ww", 4)) {
+      return true;
+    } else if (pressed == "ESC") {
+      return false;
+    }
+  }
+}
+
+bool LabelPrinting::Confirm(PrintJob& job) {
+  OpenDialogue("«Druck»"_cp, 36);
+  s_.PrintAt(9, 25, "Ist Ihr Drucker eingeschaltet ?");
+  s_.PrintAt(10, 25, "Hat Ihr Drucker genügend Papier ?"_cp);
+  std::array<std::string, 3> items = {"", " Ja, weiter ", " Abrechen   "};
+  for (;;) {
+    const std::string pressed = AskFromList(items, 34, 12, kConfirmZones);
+    if (pressed == "J" || pressed == "j" || pressed == "Item1") return true;
+    if (pressed == "A" || pressed == "a" || pressed == "ESC" ||
+        pressed == "Item2") {
+      job.Write(run_.codes.italic_off);
+      job.Write(run_.codes.draft_on);
+      job.Write(run_.codes.condensed_off);
+      return false;
+    }
+  }
+}
+
+// The printer check, the printer model and the three dialogues of the
+// first print run of the visit.
+bool LabelPrinting::PrepareRun(PrintJob& job) {
+  std::string k;
+  CheckPrinterReady(s_, k);
+  if (k == key::kEsc) return false;
+  const std::optional<std::string> model =
+      InstalledPrinterModel(s_.machine.files());
+  if (!model) throw RuntimeError(err::kFileNotFound, std::string(kPrinterFile));
+  run_.codes = SelectPrinterCodes(*model);
+  return ChooseFrame() && ChooseQuality(job) && Confirm(job);
+}
+
+void LabelPrinting::ShowPrintWindow(bool all) {
+  OpenDialogue("«Druck»"_cp, 36);
+  s_.Color(c_.c2, c_.c3);
+  s_.PrintAt(10, 28, "  D r u c k   l ä u f t  "_cp);
+  s_.Color(c_.c3, c_.c7);
+  s_.PrintAt(12, 28, " < ESC >  Druck abbruch ");
+  if (all) s_.PrintAt(13, 28, "SatzNr. : ");
+}
+
+bool LabelPrinting::Print(bool all) {
+  // The cells the dialogue windows cover, as 9 runs of 70 from row 8,
+  // column 15.
+  std::vector<Cell> kept(70 * 9);
+  CopyScreenToBuffer(s_, 14, 7, 70, 9, kept);
+  PrintJob job(s_.machine.printer());
+  if (first_run_) {
+    if (!PrepareRun(job)) {
+      job.Finish();
+      return false;
+    }
+    first_run_ = false;
+  }
+  ShowPrintWindow(all);
+  const int last = all ? file_->RecordCount() : current_;
+  for (int n = current_; n <= last; ++n) {
+    if (all) {
+      s_.Color(c_.c3, c_.c7);
+      s_.PrintAt(13, 38, FormatNumber(n) + "von" + FormatNumber(last));
+      if (n != current_ && !Merge(n)) return false;
+    }
+    s_.machine.ShowScreen();
+    const bool printed =
+        PrintOneLabel(job, geometry_, merged_, state_.line_style_table,
+                      spacing_, run_, state_.printer_line_open,
+                      [this] { return s_.machine.InKey() == key::kEsc; });
+    if (!printed) {
+      job.Finish();
+      return false;
+    }
+  }
+  job.Finish();
+  CopyBufferToScreen(s_, 14, 7, 70, 9, kept);
+  current_ = last + 1;
+  return true;
+}
+
+void LabelPrinting::Leave() {
+  file_->Close();
+  if (run_.codes.printer_reset.empty() && run_.codes.condensed_off.empty())
+    return;
+  PrintJob job(s_.machine.printer());
+  job.Write(run_.codes.printer_reset);
+  job.Write(run_.codes.condensed_off);
+  job.Finish();
+}
+
+void LabelPrinting::Run() {
+  DosFiles& files = s_.machine.files();
+  content_ = ReadLabelLines(files, kLabelContentFile, name_);
+  DrawScreen();
+  const PrintDefaults defaults = ReadPrintDefaults(files, name_);
+  state_.line_style_table.Fill(defaults.styles);
+  spacing_ = static_cast<int>(RoundHalfEven(ReadNumber(defaults.spacing)));
+  if (!OpenMergeCatalogue(WithoutTrailingBlanks(defaults.merge_file))) return;
+
+  for (;;) {
+    if (current_ > file_->RecordCount()) {
+      --current_;
+      s_.Color(c_.c6, c_.c5);
+      s_.PrintAt(22, kRecordNumberColumn, "  Letzter Eintrag  ");
+      Delay(s_, 1);
+      s_.Color(c_.c1, c_.c4);
+      s_.PrintAt(22, kRecordNumberColumn, std::string(20, ' '));
+    }
+    if (!Merge(current_)) return;
+    ShowRecord();
+    std::string k;
+    int row = 0;
+    int column = 0;
+    GetInput(s_, k, row, column);
+    const std::string pressed = KeyOfInput(kBrowseZones, k, row, column);
+    if (pressed == "DOWN") {
+      ++current_;
+    } else if (pressed == "UP") {
+      current_ = std::max(1, current_ - 1);
+    } else if (pressed == "F2") {
+      if (!Print(/*all=*/false)) return;
+    } else if (pressed == "F6") {
+      if (!Print(/*all=*/true)) return;
+    } else if (pressed == "F4") {
+      Search();
+    } else if (pressed == "F1" && show_help_ != nullptr) {
+      show_help_(s_, "Druck", s_.pal.white, s_.pal.blue, s_.pal.yellow);
+    } else if (pressed == "ESC") {
+      Leave();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void PrintLabels(Session& s, LabelState& state, HelpViewer show_help) {
+  // The new entry of the list has nothing to print: the list again.
+  int chosen = 0;
+  do {
+    LoadLabelTable(s.machine.files(), state.label_table, state.label_names);
+    chosen = ChooseLabel(s, PrintingColours(s.pal), state.label_names);
+    if (chosen == 0) return;
+  } while (chosen > static_cast<int>(state.label_table.size()));
+  LabelPrinting(s, state, show_help,
+                state.label_table[static_cast<std::size_t>(chosen - 1)])
+      .Run();
+}
+
+}  // namespace ddz

@@ -1,0 +1,78 @@
+#include "preview/png_writer.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <vector>
+
+namespace ddz::preview {
+namespace {
+
+struct PngFailure {
+  std::jmp_buf jump;
+  const char* message = "";
+};
+
+[[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
+  auto* failure = static_cast<PngFailure*>(png_get_error_ptr(png));
+  failure->message = message;
+  std::longjmp(failure->jump, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// The libpng calls alone: nothing here needs destroying when libpng jumps
+// back out of them.
+bool WriteRows(png_structp png, png_infop info, std::FILE* file,
+               const PageImage& image, png_bytepp rows, int pixels_per_metre,
+               PngFailure& failure) {
+  if (setjmp(failure.jump) != 0) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+               static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_pHYs(png, info, static_cast<png_uint_32>(pixels_per_metre),
+               static_cast<png_uint_32>(pixels_per_metre),
+               PNG_RESOLUTION_METER);
+  // Pages are mostly bare paper: no filtering and fast compression keep
+  // them small and quick enough for a print command.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 3);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, info);
+  return true;
+}
+
+}  // namespace
+
+bool WritePng(std::FILE* file, const PageImage& image, int pixels_per_metre,
+              std::string& error) {
+  // Paper is white: the ink is turned into grey levels.
+  std::vector<png_byte> grey(image.ink.size());
+  for (std::size_t i = 0; i < grey.size(); ++i) {
+    grey[i] = static_cast<png_byte>(255 - image.ink[i]);
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+  for (int y = 0; y < image.height; ++y) {
+    rows[static_cast<std::size_t>(y)] =
+        grey.data() + static_cast<std::size_t>(y) * image.width;
+  }
+  PngFailure failure;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure,
+                                            OnPngError, OnPngWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  bool ok = info != nullptr && WriteRows(png, info, file, image, rows.data(),
+                                         pixels_per_metre, failure);
+  if (png != nullptr) png_destroy_write_struct(&png, &info);
+  if (ok && std::fflush(file) != 0) {
+    ok = false;
+    failure.message = "Schreibfehler";
+  }
+  if (!ok)
+    error = info == nullptr ? "kein Speicher für libpng" : failure.message;
+  return ok;
+}
+
+}  // namespace ddz::preview
