@@ -1,0 +1,91 @@
+// The fault loop over the writers of the file catalogues and the label
+// definition files: with each host call failing in turn, and a crash at
+// each, the file is the old version or the new one byte for byte, and a
+// failure leaves no temporary file behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "filecat/file_entries.h"
+#include "labels/definition_files.h"
+#include "support/fault_loop.h"
+#include "support/screen_test.h"
+
+namespace ddz {
+namespace {
+
+struct WriterCase {
+  const char* writer;
+  std::string file;  // the host name of the file written
+  std::string old_bytes;
+  std::function<void(DosFiles&)> write;
+  std::string new_bytes;
+};
+
+std::string SizeRecord(std::string_view name, float length) {
+  LabelSizeRecord record;
+  record.name = StoredLabelName(name);
+  record.length = length;
+  record.width = 4;
+  return record.ToBytes();
+}
+
+class WriterFaultsTest : public ScreenTest {};
+
+TEST_F(WriterFaultsTest, EveryWriterLeavesTheOldFileOrTheNewOne) {
+  const std::string entries = SlotText("DISK1 BRIEF    TXT") + "\r\n" +
+                              SlotText("DISK1 SPIEL    EXE") + "\r\n";
+  const std::string sizes = SizeRecord("Standart1", 10.4f) +
+                            SizeRecord("Klein", 5) + SizeRecord("Gross", 20);
+  LabelSizeRecord changed = LabelSizeRecord::FromBytes(SizeRecord("Klein", 6));
+  const std::string lines = "Standart1/eins\r\nKlein/zwei\r\nKlein/drei\r\n";
+  const WriterCase cases[] = {
+      {"RewriteFileEntries", "DEMO.KAT", entries,
+       [](DosFiles& f) {
+         RewriteFileEntries(f, "DEMO.KAT", {"DISK1 SPIEL    EXE"});
+       },
+       SlotText("DISK1 SPIEL    EXE") + "\r\n"},
+      {"WriteLabelRecord", "Labdefli.dat", sizes,
+       [&](DosFiles& f) { WriteLabelRecord(f, 2, changed); },
+       SizeRecord("Standart1", 10.4f) + SizeRecord("Klein", 6) +
+           SizeRecord("Gross", 20)},
+      {"WriteLabelRecord behind the end", "Labdefli.dat", sizes,
+       [&](DosFiles& f) { WriteLabelRecord(f, 4, changed); },
+       sizes + SizeRecord("Klein", 6)},
+      {"DeleteLabelRecord", "Labdefli.dat", sizes,
+       [](DosFiles& f) { DeleteLabelRecord(f, 2); },
+       SizeRecord("Standart1", 10.4f) + SizeRecord("Gross", 20)},
+      {"RewriteWithoutLabel", "LabInh1.DAT", lines,
+       [](DosFiles& f) {
+         RewriteWithoutLabel(f, kLabelContentFile, kLabelContentTemp, "Klein");
+       },
+       "Standart1/eins\r\n"},
+  };
+  DosFiles& files = s().machine.files();
+  for (const WriterCase& c : cases) {
+    SCOPED_TRACE(c.writer);
+    ForEachFault(
+        files,
+        [&] {
+          std::filesystem::remove_all(work_dir_);
+          std::filesystem::create_directories(work_dir_);
+          WriteFile(c.file, c.old_bytes);
+        },
+        [&] { c.write(files); },
+        [&](const FaultCase& f) {
+          EXPECT_TRUE(
+              IsOldOrNew(f, ReadFile(c.file), c.old_bytes, c.new_bytes));
+          if (f.MayLeaveTemporaryFiles()) return;
+          int files_left = 0;
+          for ([[maybe_unused]] const auto& entry :
+               std::filesystem::directory_iterator(work_dir_))
+            ++files_left;
+          EXPECT_EQ(files_left, 1) << "a temporary file is left";
+        });
+  }
+}
+
+}  // namespace
+}  // namespace ddz
