@@ -176,17 +176,19 @@ int FaultyHostFs::RealPath(const fs::path& path, fs::path& real) {
 }
 
 int FaultyHostFs::Rename(const fs::path& from, const fs::path& to) {
-  if (const int error = Next()) return error;
-  if (read_only_) return EACCES;
-  const int error = real_.Rename(from, to);
-  if (error == 0) Renamed(from, to);
-  return error;
+  return Move(from, to, false);
 }
 
 int FaultyHostFs::RenameNoReplace(const fs::path& from, const fs::path& to) {
+  return Move(from, to, true);
+}
+
+int FaultyHostFs::Move(const fs::path& from, const fs::path& to,
+                       bool no_replace) {
   if (const int error = Next()) return error;
   if (read_only_) return EACCES;
-  const int error = real_.RenameNoReplace(from, to);
+  const int error =
+      no_replace ? real_.RenameNoReplace(from, to) : real_.Rename(from, to);
   if (error == 0) Renamed(from, to);
   return error;
 }

@@ -81,6 +81,8 @@ class FaultyHostFs : public HostFs {
   };
   using FileId = std::pair<std::uint64_t, std::uint64_t>;  // device, inode
   bool IdOf(int fd, FileId& id);
+  int Move(const std::filesystem::path& from, const std::filesystem::path& to,
+           bool no_replace);
   void Renamed(const std::filesystem::path& from,
                const std::filesystem::path& to);
   void RememberBeforeChange(int fd);
