@@ -48,13 +48,17 @@ class CatalogueFile {
   std::string_view RecordBytes(int n);
   // One field of record n at its full width.
   std::string_view FieldOf(int n, int field);
-  // Writes the record at n (count + 1 appends).
+  // Writes the record at n (count + 1 appends), flushed to disk; a failure
+  // (a full disk) leaves the file exactly as it was.
   void Write(int n, const LabelRecord& record);
   // Rebuilds the catalogue without record n; later records move one down.
   // The copy is written completely into "LOESCH.TMP", flushed to disk and
   // renamed over the catalogue in one step, so that an interruption leaves
   // the old or the new catalogue, never neither; then the file is reopened.
-  // A failure throws with the catalogue untouched.
+  // A failure before the rename throws with the catalogue untouched; one
+  // after it (reopening) throws with the new catalogue in place. A
+  // symbolic link to the catalogue stays: the file it names is rebuilt, and
+  // "LOESCH.TMP" lies beside that file.
   void DeleteRecord(int n);
 
   void Close();
