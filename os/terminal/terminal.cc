@@ -77,6 +77,9 @@ class TtyTerminal : public Terminal {
   void Beep() override { Send("\a"); }
   bool Monochrome() const override { return monochrome_; }
   void Restore() override;
+  void RemoveOnExit(std::string_view host_path) override {
+    ddz::RemoveOnExit(host_path);
+  }
 
  private:
   void Send(std::string_view bytes);
@@ -131,6 +134,8 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
 }
 
 void TtyTerminal::Restore() {
+  // Also after the terminal was lost: the program ends either way.
+  RemoveExitFileNow();
   if (!active_) return;
   active_ = false;
   // Restored before the handlers go, so that a signal in between finds
