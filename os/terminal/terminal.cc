@@ -30,13 +30,14 @@ namespace {
 using SteadyClock = std::chrono::steady_clock;
 
 // Alternate screen, autowrap off, cursor hidden, mouse reports of presses,
-// releases and drags in SGR form, blank screen.
+// releases and drags in SGR form, Alt+key as ESC and the key (xterm's
+// meta-sends-escape, as the other terminals do by default), blank screen.
 constexpr std::string_view kEnter =
     "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h"
-    "\x1b[0m\x1b[H\x1b[2J";
+    "\x1b[?1036h\x1b[0m\x1b[H\x1b[2J";
 
 std::string RestoreBytes(bool cursor_shapes) {
-  std::string bytes = "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  std::string bytes = "\x1b[0m\x1b[?1036l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
   if (cursor_shapes) bytes += "\x1b[0 q";
   bytes += "\x1b[?7h\x1b[?25h\x1b[?1049l";
   return bytes;
