@@ -238,6 +238,25 @@ TEST_F(TerminalEndToEndTest, ResizeShowsNoticeAndRedraws) {
   EXPECT_FALSE(Ended());
 }
 
+TEST_F(TerminalEndToEndTest, KeysAndClicksBehindTheNoticeAreDropped) {
+  ExpectTitleScreen();
+  Tmux("resize-window -x 79 -y 25");
+  ASSERT_TRUE(WaitFor([&] {
+    return Row(1).starts_with("Bitte das Terminal auf mindestens 80 x 25");
+  }));
+  Tmux("send-keys x Enter");
+  Tmux("send-keys -H " + Hex("\x1b[<0;20;2M\x1b[<0;20;2m"));
+  std::this_thread::sleep_for(200ms);
+  Tmux("resize-window -x 80 -y 25");
+  ASSERT_TRUE(WaitFor([&] { return ShowsTitle(); }));
+  // Still the title screen, which any key would have left.
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(ShowsTitle());
+  EXPECT_FALSE(Ended());
+  Tmux("send-keys x");
+  EXPECT_TRUE(WaitFor([&] { return Ended() || !ShowsTitle(); }));
+}
+
 TEST_F(TerminalEndToEndTest, SuspendAndContinueReenter) {
   ExpectTitleScreen();
   const pid_t pid = ProgramPid();

@@ -218,6 +218,15 @@ void TtyTerminal::ReadTty() {
   }
 }
 
+// While the notice hides the program's screen, keys and clicks would act
+// unseen: they are dropped. A release still goes through, so that a button
+// pressed before the window shrank is not left held.
+void DropUnseenInput(std::vector<InputEvent>& events) {
+  std::erase_if(events, [](const InputEvent& event) {
+    return event.kind != InputEvent::Kind::kMouseRelease;
+  });
+}
+
 std::vector<InputEvent> TtyTerminal::ReadEvents(bool wait) {
   if (!active_) return {};
   bool polled = false;
@@ -226,6 +235,7 @@ std::vector<InputEvent> TtyTerminal::ReadEvents(bool wait) {
       decoder_.Flush();
     }
     std::vector<InputEvent> events = decoder_.TakeEvents();
+    if (too_small_) DropUnseenInput(events);
     if (!events.empty() || (polled && !wait)) return events;
 
     int timeout = wait ? -1 : 0;
