@@ -93,6 +93,13 @@ bool PathPrinter::Ready() {
   }
   const int fd = fd_ >= 0 ? fd_ : OpenFor(kind);
   if (fd < 0) return false;
+  if (kind == Kind::kStream && fd_ < 0) {
+    // Closing a named pipe again would tell its reader that the printout
+    // has ended before it began: the descriptor is kept for the job.
+    fd_ = fd;
+    job_kind_ = kind;
+    return true;
+  }
   bool ready = true;
   if (kind == Kind::kParallel || kind == Kind::kUsb) {
     int status = 0;

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "os/printer/printer_channel.h"
@@ -74,6 +76,20 @@ bool WaitForChild(pid_t pid, std::chrono::milliseconds timeout, int& status) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+// A second descriptor on the read side of the pipe whose write end is fd,
+// or -1 when the system gives none.
+int OpenReadEnd(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The bytes still in the pipe that fd reads; 0 when it cannot be told.
+int UnreadBytes(int fd) {
+  int count = 0;
+  if (fd < 0 || ::ioctl(fd, FIONREAD, &count) != 0) return 0;
+  return count;
 }
 
 }  // namespace
@@ -168,16 +184,25 @@ void PipePrinter::Write(std::string_view bytes) {
 void PipePrinter::EndJob() {
   ReapFinished();
   if (fd_ < 0) return;
+  // A read end of our own keeps the pipe, and what the command left in it,
+  // beyond the command's end; it reads nothing, so the command still sees
+  // the end of the job when the write end is closed.
+  const int probe = OpenReadEnd(fd_);
   ::close(fd_);
   fd_ = -1;
   const pid_t pid = pid_;
   pid_ = -1;
   int status = 0;
-  if (!WaitForChild(pid, timeout_, status)) {
+  const bool ended = WaitForChild(pid, timeout_, status);
+  const int unread = ended ? UnreadBytes(probe) : 0;
+  if (probe >= 0) ::close(probe);
+  if (!ended) {
     still_running_.push_back(pid);  // slow, not failed: it ends on its own
     return;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  // A command that ended before it had read the whole printout (true,
+  // head -c 100) lost the rest of it.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || unread > 0) {
     throw RuntimeError(err::kDeviceFault, command_);
   }
 }
