@@ -190,7 +190,7 @@ void PrintLabelList(Session& s) {
     }
     if (last_key == key::kEsc || IsStopClick(last_key, key_row, key_column)) {
       file->Close();
-      job.Finish();
+      job.Stop();
       return;
     }
     std::string shown(file->FieldOf(n, label_field::kDiskNr));

@@ -315,6 +315,26 @@ TEST_F(PrinterChannelTest, ACommandThatReadsNothingTimesOutQuickly) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
+TEST_F(PrinterChannelTest, AStoppedJobEndsAtOnceWhileTheCommandDrains) {
+  const fs::path out = dir_ / "out";
+  PipePrinter printer("sleep 0.5; cat > '" + out.string() + "'",
+                      milliseconds(5000));
+  printer.Write("stopped here");
+  const auto start = std::chrono::steady_clock::now();
+  printer.StopJob();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(300));
+  // What was sent stays sent: the command still gets it.
+  std::this_thread::sleep_for(milliseconds(900));
+  EXPECT_EQ(Read(out), "stopped here");
+  EXPECT_TRUE(printer.Ready());  // and is collected
+
+  PathPrinter file(dir_ / "file.prn");
+  file.Write("part");
+  file.StopJob();
+  file.StopJob();  // no job: nothing happens
+  EXPECT_EQ(Read(dir_ / "file.prn"), "part");
+}
+
 // The processes whose parent is this one, zombies included.
 std::set<pid_t> Children() {
   std::set<pid_t> children;

@@ -136,6 +136,11 @@ void PathPrinter::Write(std::string_view bytes) {
   }
 }
 
+void PathPrinter::StopJob() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 void PathPrinter::EndJob() {
   if (fd_ < 0) return;
   if (job_kind_ == Kind::kUsb) {
