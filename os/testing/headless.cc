@@ -6,7 +6,10 @@ void HeadlessBackend::Add(InputEvent event, bool at_wait_only) {
   script_.push_back({std::move(event), at_wait_only});
 }
 
-void HeadlessBackend::Present(const CellScreen&) { ++presents; }
+void HeadlessBackend::Present(const CellScreen& screen) {
+  ++presents;
+  if (on_present) on_present(screen);
+}
 
 std::vector<InputEvent> HeadlessBackend::ReadEvents(bool wait) {
   if (script_.empty()) {

@@ -6,6 +6,7 @@
 #define DDZ_OS_TESTING_HEADLESS_H_
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class HeadlessBackend : public Backend {
 
   int beeps = 0;
   int presents = 0;
+  // Called with each frame, for tests that look at what was shown when.
+  std::function<void(const CellScreen&)> on_present;
   bool monochrome = false;
 
  private:
