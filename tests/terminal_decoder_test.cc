@@ -12,6 +12,7 @@
 #include "os/terminal/input_decoder.h"
 #include "os/terminal/key_table.h"
 #include "os/terminal/terminfo.h"
+#include "support/scoped_env.h"
 
 namespace ddz {
 namespace {
@@ -344,8 +345,7 @@ TEST(InputDecoderTest, TerminfoSequencesJoinTheTable) {
 
 TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
   // The xterm and Linux console entries as installed on this machine.
-  const char* old_term = std::getenv("TERM");
-  const std::string saved = old_term ? old_term : "";
+  ScopedEnv term("TERM");
   struct Expect {
     const char* term;
     std::string sequence;
@@ -355,7 +355,7 @@ TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
                           Expect{"xterm-256color", "\x1bOP", Ext(59)},
                           Expect{"linux", "\x1b[[A", Ext(59)},
                           Expect{"screen", "\x1b[1~", Ext(71)}}) {
-    setenv("TERM", e.term, 1);
+    term.Set(e.term);
     const TerminfoFacts facts = ReadTerminfo(-1);
     if (!facts.found) continue;  // entry not installed here
     bool seen = false;
@@ -367,29 +367,18 @@ TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
       EXPECT_GE(facts.colors, 8);
     }
   }
-  if (old_term) {
-    setenv("TERM", saved.c_str(), 1);
-  } else {
-    unsetenv("TERM");
-  }
 }
 
 TEST(InputDecoderTest, EscDelayFromEnvironment) {
-  const char* old = std::getenv("ESCDELAY");
-  const std::string saved = old ? old : "";
+  ScopedEnv esc_delay("ESCDELAY");
   struct Case {
     const char* value;
     int expected;
   };
   for (const Case& c : {Case{"25", 25}, Case{"0", 0}, Case{"", 10},
                         Case{"abc", 10}, Case{"-5", 10}, Case{"12x", 10}}) {
-    setenv("ESCDELAY", c.value, 1);
+    esc_delay.Set(c.value);
     EXPECT_EQ(EscDelayFromEnvironment(10), c.expected) << c.value;
-  }
-  if (old) {
-    setenv("ESCDELAY", saved.c_str(), 1);
-  } else {
-    unsetenv("ESCDELAY");
   }
 }
 

@@ -114,7 +114,8 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
   // A terminal terminfo does not know is taken to have colours.
   monochrome_ = NoColorRequested() || (facts.found && facts.colors < 8);
   const bool cursor_shapes = !IsLinuxConsole();
-  writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes});
+  writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes,
+                                      facts.erase_line, facts.repeat});
   reader_.emplace(
       fd_, wake_read_,
       InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100),
