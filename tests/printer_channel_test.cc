@@ -164,6 +164,25 @@ TEST_F(PrinterChannelTest,
   ::close(reader);
 }
 
+TEST_F(PrinterChannelTest, AFifoKeptByTheCheckIsNotReadyOnceItsReaderLeft) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  PathPrinter printer(fifo);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(printer.Ready());  // kept open from here
+  ::close(reader);
+  EXPECT_FALSE(printer.Ready());
+  const int next = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(next, 0);
+  EXPECT_TRUE(printer.Ready());
+  printer.Write("to the next reader");
+  printer.EndJob();
+  char buffer[64] = {};
+  EXPECT_EQ(::read(next, buffer, sizeof buffer), 18);
+  ::close(next);
+}
+
 enum class Destination {
   kOneShotFifoReader,  // reads the FIFO once, to its end (cat FIFO > out)
   kFifoNobodyReads,
