@@ -129,7 +129,7 @@ void Install(int sig, void (*handler)(int), int flags) {
 
 std::size_t CopyBytes(char* to, std::string_view from) {
   const std::size_t n = std::min(from.size(), kMaxBytes);
-  std::memcpy(to, from.data(), n);
+  if (n > 0) std::memcpy(to, from.data(), n);
   return n;
 }
 
@@ -178,7 +178,7 @@ void RemoveOnExit(std::string_view host_path) {
   // Kept only when it fits; a path cut short would name another file.
   const bool fits = host_path.size() < kMaxPath;
   const std::size_t n = fits ? host_path.size() : 0;
-  std::memcpy(g_state.remove_path, host_path.data(), n);
+  if (n > 0) std::memcpy(g_state.remove_path, host_path.data(), n);
   g_state.remove_path[n] = '\0';
 }
 
