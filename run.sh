@@ -1,13 +1,57 @@
 #!/usr/bin/env bash
-# Builds the program (release, incrementally) and starts it in DIR (default work/).
+# Builds the program (release, incrementally) and starts it.
+#
+#   ./run.sh [DIR] [OPTION...]
+#
+# DIR is the working directory (default work/ beside this script). When the
+# default work/ does not exist yet, it is created with the demo data: sample
+# catalogues and two sample diskettes work/A and work/B. An existing
+# directory, and any DIR given, is used as it is. Drives A: and B: point at
+# DIR/A and DIR/B when those exist and DOROREDIDIZ_DRIVE_A/_B are not set.
+# Options (--help, --version, --demo) go to the program.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-dir="${1:-$here/work}"
+dir="$here/work"
+default_dir=1
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  dir="$1"
+  default_dir=0
+  shift
+fi
+
 if [ ! -f "$here/build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DDDZ_TESTS=OFF -DDDZ_BENCH=OFF >/dev/null
 fi
 cmake --build "$here/build" --target dororedidiz >/dev/null
+
+for option in "$@"; do
+  case "$option" in
+    --help|-h|--version|-V) exec "$here/build/dororedidiz" "$@" ;;
+  esac
+done
+
+if [ "$default_dir" = 1 ] && [ ! -e "$dir" ]; then
+  if command -v python3 >/dev/null; then
+    python3 "$here/tools/make_demo.py" "$dir"
+    echo "run.sh: $dir mit Beispieldaten angelegt"
+  else
+    mkdir -p "$dir"
+    echo "run.sh: $dir angelegt (ohne Beispieldaten: python3 fehlt)"
+  fi
+fi
 mkdir -p "$dir"
 cd "$dir"
-exec "$here/build/dororedidiz"
+
+drives=""
+for letter in A B; do
+  variable="DOROREDIDIZ_DRIVE_$letter"
+  if [ -z "${!variable:-}" ] && [ -d "$PWD/$letter" ]; then
+    export "$variable=$PWD/$letter"
+    drives="$drives $letter:=$PWD/$letter"
+  fi
+done
+if [ -n "$drives" ]; then
+  echo "run.sh: Laufwerke${drives}"
+fi
+exec "$here/build/dororedidiz" "$@"

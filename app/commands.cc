@@ -2,7 +2,11 @@
 
 #include <utility>
 
+#include "app/help.h"
+#include "app/subsystem_states.h"
 #include "catalogue/commands.h"
+#include "labels/label_definition.h"
+#include "utilities/commands.h"
 
 namespace ddz {
 namespace {
@@ -22,19 +26,19 @@ CommandFunction CommandOf(Command command) {
     case Command::kLabelEntry:        return ManualEntry;
     case Command::kLabelSearch:       return SearchAndChange;
     case Command::kLabelList:         return RecordList;
-    case Command::kLabelDefinition:   return nullptr;
+    case Command::kLabelDefinition:   return [](Session& s) { LabelDefinitionMenu(s, States().labels, LabelDesignColours(s.pal), ShowHelp); };
     case Command::kReadInFiles:       return nullptr;
     case Command::kShowFiles:         return nullptr;
     case Command::kSearchFiles:       return nullptr;
     case Command::kSortFiles:         return nullptr;
     case Command::kPrintLabels:       return nullptr;
-    case Command::kPrintInserts:      return nullptr;
+    case Command::kPrintInserts:      return PrintEnvelopeInserts;
     case Command::kPrintLabelList:    return PrintLabelList;
     case Command::kInstallPrinter:    return nullptr;
-    case Command::kDirectory:         return nullptr;
-    case Command::kFormat:            return nullptr;
-    case Command::kRename:            return nullptr;
-    case Command::kDelete:            return nullptr;
+    case Command::kDirectory:         return ShowDirectory;
+    case Command::kFormat:            return FormatDiskettes;
+    case Command::kRename:            return RenameFile;
+    case Command::kDelete:            return DeleteFile;
   }
   // clang-format on
   return nullptr;

@@ -5,8 +5,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/startup.h"
+#include "os/demo_setup.h"
 #include "os/files/dos_files.h"
 #include "os/machine.h"
 #include "os/printer/printer_channel.h"
@@ -14,8 +18,48 @@
 #include "os/terminal/terminal.h"
 #include "ui/session.h"
 
-int main() {
+namespace {
+
+// Sets up the demo data in the current directory.
+int SetUpDemoHere() {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::string error = ddz::SetUpDemo(ddz::DemoSetDirectories(), here);
+  if (!error.empty()) {
+    std::fprintf(stderr, "dororedidiz: --demo: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf(
+      "Beispieldaten angelegt in %s\n"
+      "Start mit den Beispiel-Disketten als Laufwerke A: und B:\n"
+      "  DOROREDIDIZ_DRIVE_A=\"$PWD/A\" DOROREDIDIZ_DRIVE_B=\"$PWD/B\" "
+      "dororedidiz\n",
+      here.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace ddz;
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0),
+                                           argv + argc);
+  const StartRequest request = ParseCommandLine(args);
+  switch (request.action) {
+    case StartAction::kHelp:
+      std::fputs(HelpText().c_str(), stdout);
+      return 0;
+    case StartAction::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case StartAction::kDemo:
+      return SetUpDemoHere();
+    case StartAction::kUsageError:
+      std::fprintf(stderr, "dororedidiz: %s\n%s", request.error.c_str(),
+                   UsageHint().c_str());
+      return 2;
+    case StartAction::kRun:
+      break;
+  }
   std::unique_ptr<Terminal> terminal;
   try {
     terminal = Terminal::Open();

@@ -6,6 +6,7 @@
 
 #include "app/error_handler.h"
 #include "app/main_screen.h"
+#include "labels/definition_files.h"
 #include "os/cp437.h"
 #include "os/runtime_error.h"
 #include "ui/input.h"
@@ -17,8 +18,8 @@ namespace {
 // The run-time error number of an arithmetic result out of its range.
 constexpr int kOverflow = 6;
 
-// Everything a run needs before its first screen. The label definition
-// work files are written afresh here once the label designer exists.
+// Everything a run needs before its first screen and before the error
+// handler takes over.
 void PrepareRun(Session& s) {
   s.menu_items.fill(std::string{});
   s.Color(7, 0);
@@ -41,8 +42,15 @@ const std::array<std::string, 3>& TitleLogo() {
 
 void RunProgram(Session& s) {
   PrepareRun(s);
+  bool built_in_label_written = false;
   for (;;) {
     try {
+      // Once per run, inside the handler's reach: a failure (a full disk)
+      // is reported and the run goes on at the resume point.
+      if (!built_in_label_written) {
+        built_in_label_written = true;
+        WriteBuiltInLabel(s.machine.files());
+      }
       // The resume point: after an error of the handler's list the main
       // screen follows at once, with the menu state kept across errors.
       if (s.error_flag == 1) {

@@ -5,11 +5,13 @@
 #define DDZ_APP_SUBSYSTEM_STATES_H_
 
 #include "filecat/filecat_state.h"
+#include "labels/label_state.h"
 
 namespace ddz {
 
 struct SubsystemStates {
   FileCatalogueState filecat;
+  LabelState labels;
 };
 
 // The one set of subsystem states of this run.

@@ -109,7 +109,7 @@ void ShowRunning(Session& s, const std::string& name) {
   s.PrintAt(10, 25, "Ausdruck der Labelliste");
   s.PrintAt(11, 30, name);
   s.PrintAt(12, 25, "       läuft"_cp);
-  s.machine.Show();
+  s.machine.ShowScreen();
 }
 
 void PrintHeading(PrintJob& job, const std::string& name) {

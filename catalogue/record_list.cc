@@ -6,6 +6,7 @@
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 
@@ -69,10 +70,12 @@ void ShowPage(Session& s, CatalogueFile& file, int& record_counter) {
   }
 }
 
-bool Clicked(const std::string& k, int row, int column, int zone_row, int first,
-             int last) {
-  return k == "MausL" && row == zone_row && column >= first && column <= last;
-}
+// The list's mouse zones, over the captions of its key bar.
+constexpr ClickZone kListZones[] = {
+    {22, 6, 11, "DOWN"},
+    {22, 61, 66, "UP"},
+    {23, 33, 37, "ESC"},
+};
 
 }  // namespace
 
@@ -90,13 +93,14 @@ void RecordList(Session& s) {
     int row = 0;
     int column = 0;
     GetInput(s, k, row, column);
-    if (k == key::kDown || Clicked(k, row, column, 22, 6, 11)) {
+    const std::string pressed = KeyOfInput(kListZones, k, row, column);
+    if (pressed == "DOWN") {
       record_counter = std::max(0, record_counter - 1);
       ShowPage(s, *file, record_counter);
-    } else if (k == key::kUp || Clicked(k, row, column, 22, 61, 66)) {
+    } else if (pressed == "UP") {
       record_counter = std::max(0, record_counter - 26 - 1);
       ShowPage(s, *file, record_counter);
-    } else if (k == key::kEsc || Clicked(k, row, column, 23, 33, 37)) {
+    } else if (pressed == "ESC") {
       file->Close();
       s.Cls();
       return;

@@ -9,6 +9,7 @@
 #include "catalogue/commands.h"
 #include "catalogue/entry_form.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
@@ -19,10 +20,11 @@ namespace {
 
 constexpr int kSearchableFields = 6;
 
-bool Clicked(const std::string& k, int row, int column, int zone_row, int first,
-             int last) {
-  return k == "MausL" && row == zone_row && column >= first && column <= last;
-}
+// The browse's mouse zones, over the captions of its key bar.
+constexpr ClickZone kBrowseZones[] = {
+    {21, 5, 8, "DOWN"}, {22, 5, 8, "UP"},   {21, 24, 28, "ESC"},
+    {21, 44, 47, "F3"}, {21, 62, 65, "F5"}, {22, 62, 65, "F4"},
+};
 
 std::string WithoutTrailingBlanks(std::string_view text) {
   const auto last = text.find_last_not_of(' ');
@@ -215,21 +217,22 @@ void SearchAndChange(Session& s) {
     int row = 0;
     int column = 0;
     GetInput(s, k, row, column);
-    if (k == key::kUp || Clicked(k, row, column, 22, 5, 8)) {
+    const std::string pressed = KeyOfInput(kBrowseZones, k, row, column);
+    if (pressed == "UP") {
       current = std::max(1, current - 1);
-    } else if (k == key::kDown || Clicked(k, row, column, 21, 5, 8)) {
+    } else if (pressed == "DOWN") {
       ++current;
-    } else if (k == key::F(4) || Clicked(k, row, column, 22, 62, 65)) {
+    } else if (pressed == "F4") {
       Search(s, *file, current);
       s.Color(s.pal.white, s.pal.blue);
       s.PrintAt(22, 25, std::string(30, ' '));
       ShowKeyBar(s, "SuchAend");
-    } else if (k == key::F(5) || Clicked(k, row, column, 21, 62, 65)) {
+    } else if (pressed == "F5") {
       Change(s, *file, current);
       ShowKeyBar(s, "SuchAend");
-    } else if (k == key::F(3) || Clicked(k, row, column, 21, 44, 47)) {
+    } else if (pressed == "F3") {
       Delete(s, *file, current);
-    } else if (k == key::kEsc || Clicked(k, row, column, 21, 24, 28)) {
+    } else if (pressed == "ESC") {
       file->Close();
       return;
     }

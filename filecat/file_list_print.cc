@@ -130,7 +130,7 @@ void PrintFileList(Session& s, const FileEntryTable& table, int& n,
   if (gap == 0) return;
   s.Color(highlight_fg, s.pal.green);
   s.PrintAt(13, 26, " <ESC> Druck Abbruch");
-  s.machine.Show();
+  s.machine.ShowScreen();
   PrintJob job(s.machine.printer());
   if (PrintPages(s, table, job, n, gap, title)) {
     job.Finish();

@@ -5,10 +5,13 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "os/console.h"
 #include "os/cp437.h"
 #include "os/dir_listing.h"
+#include "os/drives/image_formatter.h"
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 
@@ -40,33 +43,6 @@ std::optional<char> DriveOf(std::string_view word) {
   return letter;
 }
 
-// Writes text at the cursor the way the DOS console does: characters only,
-// the attributes of the cells stay; a line end moves to column 1 of the
-// next row (the last row is written over rather than scrolled).
-void ConsoleWrite(CellScreen& screen, std::string_view text) {
-  int row = screen.CursorRow();
-  int col = screen.CursorCol();
-  for (char c : text) {
-    if (c == '\n') {
-      row = std::min(row + 1, kScreenRows);
-      col = 1;
-      continue;
-    }
-    if (col > kScreenCols) {
-      row = std::min(row + 1, kScreenRows);
-      col = 1;
-    }
-    screen.At(row, col).ch = static_cast<std::uint8_t>(c);
-    ++col;
-  }
-  if (col > kScreenCols) {
-    row = std::min(row + 1, kScreenRows);
-    col = 1;
-  }
-  screen.Locate(row, col);
-  screen.Touch();
-}
-
 void Dir(Machine& machine, char drive, const std::string& target) {
   // The redirection file is made first, as the interpreter opens it before
   // the command runs: a drive that cannot be read leaves it empty.
@@ -76,16 +52,21 @@ void Dir(Machine& machine, char drive, const std::string& target) {
     ConsoleWrite(machine.screen(), "Ungültige Laufwerksangabe"_cp);
     return;
   }
-  const auto lines = ListDrive(drive, *root);
+  const auto lines = ListDrive(machine.files(), drive);
   if (!lines) {
+    if (machine.files().mtools().TakeMissingNotice()) {
+      ConsoleWrite(machine.screen(), MtoolsMissingNotice(drive));
+      return;
+    }
     ConsoleWrite(machine.screen(), kNotReadyReading + std::string(1, drive));
     return;
   }
   machine.files().WriteAll(target, JoinCrLf(*lines));
 }
 
-void Format(Machine& machine, char drive) {
+void Format(Machine& machine, char drive, bool is_360) {
   const std::string letter(1, drive);
+  if (FormatImageDrive(machine, drive, is_360)) return;
   if (const auto root = machine.files().Drives().Root(drive)) {
     // A drive whose directory is missing has no diskette in it, as the
     // directory command reports too.
@@ -120,20 +101,35 @@ void Run(Machine& machine, const std::string& command_line) {
       drive_word.resize(2);
     }
     const bool option_ok = words.size() == 2 || IsFormatOption(words[2]);
+    const bool is_360 = words.size() == 3 || drive_word != words[1];
     if (auto drive = DriveOf(drive_word); drive && option_ok)
-      return Format(machine, *drive);
+      return Format(machine, *drive, is_360);
   }
   throw RuntimeError(err::kIllegalFunctionCall, command_line);
+}
+
+ScopedCommandStandIn::StandIn& StandInSlot() {
+  static ScopedCommandStandIn::StandIn stand_in;
+  return stand_in;
 }
 
 }  // namespace
 
 void RunCommand(Machine& machine, const std::string& command_line) {
+  machine.ShowScreen();
+  if (StandInSlot()) return StandInSlot()(machine, command_line);
   try {
     Run(machine, command_line);
   } catch (const std::bad_alloc&) {
     throw RuntimeError(err::kOutOfMemory, command_line);
   }
+}
+
+ScopedCommandStandIn::ScopedCommandStandIn(StandIn stand_in)
+    : previous_(std::exchange(StandInSlot(), std::move(stand_in))) {}
+
+ScopedCommandStandIn::~ScopedCommandStandIn() {
+  StandInSlot() = std::move(previous_);
 }
 
 }  // namespace ddz

@@ -1,16 +1,12 @@
 #include "os/dir_listing.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <system_error>
 
 #include "os/cp437.h"
 
 namespace ddz {
-namespace fs = std::filesystem;
 namespace {
 
 std::string PadRight(std::string text, std::size_t width) {
@@ -33,12 +29,6 @@ std::string DateAndTime(std::time_t modified) {
   return text;
 }
 
-std::uintmax_t FreeBytes(const fs::path& dir) {
-  struct statvfs info {};
-  if (::statvfs(dir.c_str(), &info) != 0) return 0;
-  return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
-}
-
 }  // namespace
 
 std::string DirectoryEntryLine(const DosDirEntry& entry) {
@@ -55,11 +45,14 @@ std::string DirectoryEntryLine(const DosDirEntry& entry) {
 
 std::vector<std::string> DirectoryListingLines(char drive,
                                                std::vector<DosDirEntry> entries,
-                                               std::uintmax_t free_bytes) {
+                                               std::uintmax_t free_bytes,
+                                               std::string_view volume_label) {
   const std::string letter(1, ToUpperAZ(drive));
   std::vector<std::string> lines = {
       "",
-      " Datenträger in Laufwerk "_cp + letter + " hat keine Bezeichnung",
+      " Datenträger in Laufwerk "_cp + letter +
+          (volume_label.empty() ? std::string(" hat keine Bezeichnung")
+                                : " ist " + std::string(volume_label)),
       " Verzeichnis von " + letter + ":\\",
       "",
   };
@@ -77,13 +70,13 @@ std::vector<std::string> DirectoryListingLines(char drive,
   return lines;
 }
 
-std::optional<std::vector<std::string>> ListDrive(char drive,
-                                                  const fs::path& dir) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return std::nullopt;
-  fs::directory_iterator probe(dir, ec);
-  if (ec) return std::nullopt;
-  return DirectoryListingLines(drive, ListDosDirectory(dir), FreeBytes(dir));
+std::optional<std::vector<std::string>> ListDrive(const DosFiles& files,
+                                                  char drive) {
+  const std::optional<DosDirectory> root =
+      files.ListDirectory(std::string(1, drive) + ":\\");
+  if (!root) return std::nullopt;
+  return DirectoryListingLines(drive, root->entries, root->free_bytes,
+                               root->volume_label);
 }
 
 }  // namespace ddz

@@ -5,11 +5,12 @@
 #define DDZ_OS_DIR_LISTING_H_
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 
 namespace ddz {
@@ -25,15 +26,17 @@ std::string DirectoryEntryLine(const DosDirEntry& entry);
 // line "n Datei(en)  m Bytes frei" with the count right-aligned in 9
 // columns and the free bytes in the 10 after " Datei(en) " (at least two
 // blanks before them), or "Datei nicht gefunden" when there is no entry. drive
-// is shown in capitals.
-std::vector<std::string> DirectoryListingLines(char drive,
-                                               std::vector<DosDirEntry> entries,
-                                               std::uintmax_t free_bytes);
+// is shown in capitals; the volume line names the volume label, when there
+// is one.
+std::vector<std::string> DirectoryListingLines(
+    char drive, std::vector<DosDirEntry> entries, std::uintmax_t free_bytes,
+    std::string_view volume_label = {});
 
-// The listing of a host directory, or nothing when the directory does not
-// exist or cannot be read (the drive is not ready).
-std::optional<std::vector<std::string>> ListDrive(
-    char drive, const std::filesystem::path& dir);
+// The listing of the root directory of a drive, or nothing when the drive
+// is not ready (no directory or diskette image there, or one that cannot be
+// read).
+std::optional<std::vector<std::string>> ListDrive(const DosFiles& files,
+                                                  char drive);
 
 }  // namespace ddz
 

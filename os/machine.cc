@@ -9,26 +9,26 @@ Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
       files_(std::move(files)),
       printer_(printer) {}
 
-void Machine::Show() {
+void Machine::ShowScreen() {
   backend_.Present(screen_);
   last_shown_ = clock_.TimeOfDay();
 }
 
-void Machine::ShowIfDue() {
+void Machine::ShowScreenIfDue() {
   const double now = clock_.TimeOfDay();
   // A frame older than the interval, or none yet, or a clock that went
   // back (midnight) is due.
   if (last_shown_ < 0 || now < last_shown_ ||
       now - last_shown_ >= kShowInterval) {
-    Show();
+    ShowScreen();
   }
 }
 
 void Machine::Pump(bool wait) {
   if (wait) {
-    Show();
+    ShowScreen();
   } else {
-    ShowIfDue();
+    ShowScreenIfDue();
   }
   if (pending_.empty()) {
     for (InputEvent& event : backend_.ReadEvents(wait))
@@ -80,7 +80,7 @@ std::string Machine::WaitForKey() {
 }
 
 void Machine::Sleep(double seconds) {
-  Show();
+  ShowScreen();
   clock_.Sleep(seconds);
 }
 

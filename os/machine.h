@@ -40,15 +40,16 @@ class Machine {
   std::string WaitForKey();
   // Shows the screen and sleeps; keys typed meanwhile stay buffered.
   void Sleep(double seconds);
-  // Shows the screen now: a screen that announces work ("Bitte warten")
-  // calls it before the work starts, since otherwise the next wait for
-  // input would be the first to show it.
-  void Show();
+  // Shows the screen as it is now, before work that takes a while: a
+  // screen that announces work ("Bitte warten") calls it before the work
+  // starts, since otherwise the next wait for input would be the first to
+  // show it.
+  void ShowScreen();
   // During long work: shows the screen when the last frame is at least
   // kShowInterval old. A look for input without waiting shows it this way
   // too, so that a printout polling for Esc sends a few frames a second
   // rather than one per printed line.
-  void ShowIfDue();
+  void ShowScreenIfDue();
   static constexpr double kShowInterval = 0.1;  // seconds
   void Beep() { backend_.Beep(); }
   // The equipment test: a monochrome adapter.

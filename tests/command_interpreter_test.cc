@@ -20,17 +20,6 @@ namespace ddz {
 namespace {
 namespace fs = std::filesystem;
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return std::mktime(&tm);
-}
-
 void MakeFile(const fs::path& path, std::size_t size, std::time_t modified) {
   std::ofstream(path, std::ios::binary) << std::string(size, 'x');
   timespec times[2] = {{modified, 0}, {modified, 0}};

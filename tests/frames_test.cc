@@ -37,7 +37,7 @@ TEST_F(FramesTest, ThePleaseWaitWindowIsShownBeforeTheCataloguesAreListed) {
 }
 
 TEST_F(FramesTest, PollingDuringLongWorkShowsAFrameEvery100Ms) {
-  machine_->Show();
+  machine_->ShowScreen();
   const int before = backend_.presents;
   for (int i = 0; i < 50; ++i) machine_->InKey();  // within the same moment
   EXPECT_EQ(backend_.presents, before);
@@ -47,8 +47,8 @@ TEST_F(FramesTest, PollingDuringLongWorkShowsAFrameEvery100Ms) {
   EXPECT_EQ(backend_.presents, before + 1);
   // Work that does not poll asks for its frames itself.
   clock_.SetTimeOfDay(clock_.TimeOfDay() + 0.25);
-  machine_->ShowIfDue();
-  machine_->ShowIfDue();
+  machine_->ShowScreenIfDue();
+  machine_->ShowScreenIfDue();
   EXPECT_EQ(backend_.presents, before + 2);
   // A wait always shows the screen.
   Keys({"x"});

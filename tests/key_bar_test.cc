@@ -134,22 +134,14 @@ TEST_F(KeyBarTest, HintTextEndsTheLine) {
   EXPECT_EQ(screen().CursorCol(), 1);
 }
 
-TEST_F(KeyBarTest, UnknownContextDrawsNothing) {
+// A context no screen has is a slip in the program: the test build stops
+// at it instead of drawing nothing unseen.
+TEST_F(KeyBarTest, UnknownContextFailsLoudly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The UTF-8 spelling of Ändern is not the program's CP437 one.
   for (std::string context : {"", "suchaend", "Andern", "Ändern", "Liste"}) {
     SCOPED_TRACE(context);
-    FillScreen();
-    s().Locate(3, 4);
-    const std::vector<Cell> before(screen().Cells().begin(),
-                                   screen().Cells().end());
-    // The UTF-8 spelling of Ändern is not the program's CP437 one.
-    ShowKeyBar(s(), context);
-    const std::vector<Cell> after(screen().Cells().begin(),
-                                  screen().Cells().end());
-    EXPECT_TRUE(before == after);
-    EXPECT_EQ(screen().Foreground(), 2);
-    EXPECT_EQ(screen().Background(), 4);
-    EXPECT_EQ(screen().CursorRow(), 3);
-    EXPECT_EQ(screen().CursorCol(), 4);
+    EXPECT_DEBUG_DEATH(ShowKeyBar(s(), context), "unknown context");
   }
 }
 

@@ -3,6 +3,7 @@
 // UTF-8 text and mouse reports.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,6 +43,23 @@ std::string Describe(const std::vector<InputEvent>& events) {
     out += std::to_string(e.row) + "," + std::to_string(e.col) + "]";
   }
   return out;
+}
+
+// A key's name as a test name: letters and digits kept, other ASCII
+// dropped, other bytes in hex ("Ctrl+Left" CtrlLeft, "ä" C3A4).
+std::string TestNameOf(std::string_view key) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string name;
+  for (char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      name += kHex[byte >> 4];
+      name += kHex[byte & 0x0F];
+    } else if (std::isalnum(byte)) {
+      name += c;
+    }
+  }
+  return name;
 }
 
 struct KeyCase {
@@ -127,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"any", "§", "\xc2\xa7", "\x15"},
         KeyCase{"any", "░", "\xe2\x96\x91", "\xb0"}),
     [](const ::testing::TestParamInfo<KeyCase>& info) {
-      return std::string(info.param.terminal) + "_" +
-             std::to_string(info.index);
+      return info.param.terminal + std::string("_") +
+             TestNameOf(info.param.key);
     });
 
 TEST(InputDecoderTest, SeveralKeysInOneRead) {

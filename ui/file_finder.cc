@@ -1,15 +1,12 @@
 #include "ui/file_finder.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "os/cp437.h"
 #include "os/files/dos_names.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
-namespace fs = std::filesystem;
 namespace {
 
 // The extension part of a search pattern in the 3-character form DOS
@@ -41,23 +38,6 @@ bool ExtensionMatches(std::string_view dos_name, const std::string& mask) {
   return true;
 }
 
-// The drive a DOS path lies on; C: when it names none.
-char DriveOf(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':') return ToUpperAZ(path[0]);
-  return 'C';
-}
-
-// A directory is a subdirectory unless it is the root its drive is mapped
-// to (with the default mapping the working directory is the root of C:).
-bool IsSubdirectory(const DosFiles& files, std::string_view path,
-                    const fs::path& dir) {
-  const std::optional<fs::path> root = files.Drives().Root(DriveOf(path));
-  if (!root) return true;
-  std::error_code ec;
-  const bool same = fs::equivalent(dir, *root, ec);
-  return ec ? true : !same;
-}
-
 void Store(std::vector<std::string>& list, int& count, std::string name) {
   if (count + 1 >= static_cast<int>(list.size())) {
     throw RuntimeError(err::kSubscriptOutOfRange);
@@ -84,12 +64,11 @@ void FindFiles(Session& s, std::string& path, std::string& extension,
   }
   dir_count = 0;
   file_count = 0;
-  const DosFiles& dos = s.machine.files();
-  const std::optional<fs::path> dir = dos.ResolveDirectory(path);
+  const std::optional<DosDirectory> dir = s.machine.files().ListDirectory(path);
   if (!dir) return;
-  const std::vector<DosDirEntry> entries = ListDosDirectory(*dir);
+  const std::vector<DosDirEntry>& entries = dir->entries;
 
-  if (IsSubdirectory(dos, path, *dir)) Store(dirs, dir_count, "..");
+  if (!dir->is_root) Store(dirs, dir_count, "..");
   for (const DosDirEntry& entry : entries) {
     if (entry.is_directory) Store(dirs, dir_count, entry.dos_name);
   }

@@ -1,5 +1,6 @@
 #include "ui/key_bar.h"
 
+#include <cassert>
 #include <string>
 
 #include "os/cp437.h"
@@ -105,6 +106,11 @@ void ShowKeyBar(Session& s, std::string_view context) {
     Hint(s, c, 20, 59, "< ESC >", "  Beenden  ");
     Hint(s, c, 20, 32, "<  F3  >", "  Liste Löschen "_cp);
     Hint(s, c, 20, 4, "<  F2  >", "  Liste Drucken  ");
+  } else {
+    // Every caller names a context of its own screen: another name is a
+    // slip in the program, which a debug build stops at; a release build
+    // draws no bar.
+    assert(false && "ShowKeyBar: unknown context");
   }
 }
 

@@ -10,7 +10,8 @@ namespace ddz {
 
 // Draws the key hints of a screen context: "SuchAend", "Suchen", "Ändern"
 // (CP437), "MEingabe", "Listen", "AusListe" or "SuchListe". Any other
-// context draws nothing. The colours follow the display mode, not the
+// context draws nothing (and stops a debug build: it is a slip in the
+// program). The colours follow the display mode, not the
 // palette; the text colour of the last hint is left current ("SuchAend"
 // leaves its key colour current).
 void ShowKeyBar(Session& s, std::string_view context);

@@ -225,7 +225,7 @@ void SelectCatalogueFile(Session& s, std::string& file_name,
   s.Color(s.pal.bright_white, s.pal.red);
   s.PrintAt(11, 25, "Bitte warten, ich lade !!!");
   HideCursor(s);
-  s.machine.Show();
+  s.machine.ShowScreen();
 
   const std::vector<std::string> names = CollectNames(s, extension);
   const int count = static_cast<int>(names.size()) - 1;

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "os/cp437.h"
+#include "os/drives/image_drive.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
@@ -94,6 +97,31 @@ fs::path Descend(const fs::path& dir, const std::string& part,
   return dir / fs::path(Cp437ToUtf8(part));
 }
 
+// A name on a drive that is a diskette image: the drive and the name's
+// parts inside it.
+struct OnImage {
+  char letter;
+  ImageDrive drive;
+  std::vector<std::string> parts;
+};
+
+std::optional<OnImage> OnImageDrive(std::string_view name,
+                                    const DriveMap& drives,
+                                    const Mtools& tools) {
+  DosPath path = ParseDosPath(name);
+  if (!path.drive && !path.absolute) return std::nullopt;
+  const char letter = path.drive.value_or('C');
+  const std::optional<fs::path> root = drives.Root(letter);
+  if (!root || !IsImageDrivePath(*root)) return std::nullopt;
+  return OnImage{letter, ImageDrive(tools, *root), std::move(path.parts)};
+}
+
+std::uintmax_t FreeBytes(const fs::path& dir) {
+  struct statvfs info {};
+  if (::statvfs(dir.c_str(), &info) != 0) return 0;
+  return static_cast<std::uintmax_t>(info.f_bavail) * info.f_frsize;
+}
+
 int OpenFlags(HostFile::Mode mode) {
   switch (mode) {
     case HostFile::Mode::kRead:
@@ -110,12 +138,53 @@ int OpenFlags(HostFile::Mode mode) {
   return O_RDONLY;
 }
 
+// Rename and delete act on plain files (or links to them) only: a missing
+// name is error 53, a directory, pipe or device error 75.
+void RequirePlainFile(const fs::path& path) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    throw RuntimeError(err::kFileNotFound, path.string());
+  }
+  if (ec) ThrowErrno(ec.value(), path.string());
+  if (status.type() != fs::file_type::regular) {
+    throw RuntimeError(err::kPathFileAccessError, path.string());
+  }
+}
+
+// A host rename replaces a file of the new name, which DOS never did: the
+// kernel is asked not to, so a file that appears meanwhile stays too.
+// Without a file system that can refuse, a name that exists is a plain
+// rename onto the file itself (a change of letter case).
+void RenameWithoutReplacing(const fs::path& source, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(),
+                  RENAME_NOREPLACE) == 0) {
+    return;
+  }
+  const int error = errno;
+  if (error == EEXIST) {
+    std::error_code ec;
+    if (!fs::equivalent(source, target, ec))
+      throw RuntimeError(err::kFileAlreadyExists, target.string());
+  } else if (error != EINVAL && error != ENOSYS) {
+    ThrowErrno(error, target.string());
+  }
+  if (::rename(source.c_str(), target.c_str()) != 0)
+    ThrowErrno(errno, target.string());
+}
+
 }  // namespace
 
-DosFiles::DosFiles(fs::path work_dir, DriveMap drives)
-    : work_dir_(std::move(work_dir)), drives_(std::move(drives)) {}
+DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools)
+    : work_dir_(std::move(work_dir)),
+      drives_(std::move(drives)),
+      mtools_(std::move(mtools)) {}
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
+  // Files inside a diskette image have no host path of their own.
+  if (OnImageDrive(dos_name, drives_, mtools_)) {
+    throw RuntimeError(err::kPathFileAccessError, std::string(dos_name));
+  }
   DosPath path = ParseDosPath(dos_name);
   if (path.parts.empty())
     throw RuntimeError(err::kBadFileName, std::string(dos_name));
@@ -150,13 +219,49 @@ std::optional<fs::path> DosFiles::ResolveDirectory(
   return dir;
 }
 
+std::optional<DosDirectory> DosFiles::ListDirectory(
+    std::string_view dos_path) const {
+  std::optional<OnImage> image;
+  try {
+    image = OnImageDrive(dos_path, drives_, mtools_);
+  } catch (const RuntimeError&) {
+    return std::nullopt;
+  }
+  if (image) return image->drive.List(image->parts);
+  const std::optional<fs::path> dir = ResolveDirectory(dos_path);
+  if (!dir) return std::nullopt;
+  std::error_code ec;
+  fs::directory_iterator probe(*dir, ec);
+  if (ec) return std::nullopt;  // there, but not readable
+  DosDirectory listing;
+  listing.entries = ListDosDirectory(*dir);
+  // A directory is a subdirectory unless it is the root its drive is
+  // mapped to (with the default mapping the working directory is the root
+  // of C:).
+  const char drive =
+      dos_path.size() >= 2 && dos_path[1] == ':' ? ToUpperAZ(dos_path[0]) : 'C';
+  const std::optional<fs::path> root = drives_.Root(drive);
+  listing.is_root = root && fs::equivalent(*dir, *root, ec) && !ec;
+  listing.free_bytes = FreeBytes(*dir);
+  return listing;
+}
+
 bool DosFiles::Exists(std::string_view name) const {
+  if (auto image = OnImageDrive(name, drives_, mtools_)) {
+    const auto entry = image->drive.Find(image->parts);
+    return entry && !entry->is_directory;
+  }
   std::error_code ec;
   fs::path path = Resolve(name);
   return fs::is_regular_file(path, ec);
 }
 
 std::uintmax_t DosFiles::Length(std::string_view name) const {
+  if (auto image = OnImageDrive(name, drives_, mtools_)) {
+    const auto entry = image->drive.Find(image->parts);
+    if (!entry) throw RuntimeError(err::kFileNotFound, std::string(name));
+    return entry->size;
+  }
   std::error_code ec;
   auto size = fs::file_size(Resolve(name), ec);
   if (ec) ThrowErrno(ec.value(), std::string(name));
@@ -164,7 +269,10 @@ std::uintmax_t DosFiles::Length(std::string_view name) const {
 }
 
 void DosFiles::Delete(std::string_view name) {
-  fs::path path = Resolve(name);
+  if (auto image = OnImageDrive(name, drives_, mtools_))
+    return image->drive.Delete(image->parts);
+  const fs::path path = Resolve(name);
+  RequirePlainFile(path);
   if (::unlink(path.c_str()) != 0) ThrowErrno(errno, path.string());
 }
 
@@ -173,19 +281,40 @@ void DosFiles::DeleteIfExists(std::string_view name) {
 }
 
 void DosFiles::Rename(std::string_view from, std::string_view to) {
-  fs::path source = Resolve(from);
+  const auto image_from = OnImageDrive(from, drives_, mtools_);
+  const auto image_to = OnImageDrive(to, drives_, mtools_);
+  if (image_from || image_to) {
+    // A file stays on its diskette.
+    if (!image_from || !image_to || image_from->letter != image_to->letter)
+      throw RuntimeError(err::kRenameAcrossDisks, std::string(to));
+    return image_from->drive.Rename(image_from->parts, image_to->parts);
+  }
+  const DosPath to_path = ParseDosPath(to);
+  if (ParseDosPath(from).drive.value_or('C') != to_path.drive.value_or('C')) {
+    throw RuntimeError(err::kRenameAcrossDisks, std::string(to));
+  }
+  const fs::path source = Resolve(from);
+  RequirePlainFile(source);
   fs::path target = Resolve(to);
   std::error_code ec;
-  if (!fs::exists(source, ec))
-    throw RuntimeError(err::kFileNotFound, source.string());
-  if (fs::exists(target, ec) && !fs::equivalent(source, target, ec)) {
+  if (fs::equivalent(source, target, ec)) {
+    // The new name is the file's own in other letters: it gets the spelling
+    // given, unless that spelling is another file.
+    if (to_path.parts.empty()) throw RuntimeError(err::kBadFileName);
+    target = target.parent_path() / fs::path(Cp437ToUtf8(to_path.parts.back()));
+    if (fs::exists(fs::symlink_status(target, ec)) &&
+        !fs::equivalent(source, target, ec)) {
+      throw RuntimeError(err::kFileAlreadyExists, target.string());
+    }
+  } else if (fs::exists(fs::symlink_status(target, ec))) {
     throw RuntimeError(err::kFileAlreadyExists, target.string());
   }
-  if (::rename(source.c_str(), target.c_str()) != 0)
-    ThrowErrno(errno, target.string());
+  RenameWithoutReplacing(source, target);
 }
 
 std::string DosFiles::ReadAll(std::string_view name) const {
+  if (auto image = OnImageDrive(name, drives_, mtools_))
+    return image->drive.Read(image->parts);
   HostFile file(Resolve(name), HostFile::Mode::kRead);
   return file.ReadAt(0, static_cast<std::size_t>(file.Size()));
 }

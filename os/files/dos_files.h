@@ -1,7 +1,10 @@
 // DOS-style file services over the working directory and the mapped drives:
 // names resolved without regard to case, CP437 text files with CR LF lines,
 // fixed-length record files and safe rewrites. Failures throw the program's
-// numbered run-time errors.
+// numbered run-time errors. A drive mapped to a diskette image or a floppy
+// device (see os/drives/image_drive.h) is listed, and its files found,
+// renamed, deleted and read, through mtools; the other operations refuse
+// its files (error 75).
 #ifndef DDZ_OS_FILES_DOS_FILES_H_
 #define DDZ_OS_FILES_DOS_FILES_H_
 
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/drives/mtools.h"
 #include "os/files/dos_names.h"
 
 namespace ddz {
@@ -22,10 +26,12 @@ class RecordFile;
 
 class DosFiles {
  public:
-  DosFiles(std::filesystem::path work_dir, DriveMap drives);
+  DosFiles(std::filesystem::path work_dir, DriveMap drives,
+           Mtools mtools = Mtools());
 
   const std::filesystem::path& WorkDir() const { return work_dir_; }
   const DriveMap& Drives() const { return drives_; }
+  const Mtools& mtools() const { return mtools_; }
 
   // The host path of a DOS file name (CP437): plain names lie in the working
   // directory; "A:NAME", "A:\DIR\NAME" and "C:\..." go through the drive
@@ -39,11 +45,21 @@ class DosFiles {
   std::optional<std::filesystem::path> ResolveDirectory(
       std::string_view dos_path) const;
 
+  // The directory a DOS directory path names, as ResolveDirectory finds
+  // it, with the free space of its drive; nothing when it does not exist or
+  // its drive is not ready.
+  std::optional<DosDirectory> ListDirectory(std::string_view dos_path) const;
+
   bool Exists(std::string_view name) const;
   std::uintmax_t Length(std::string_view name) const;  // 53 when missing
-  void Delete(std::string_view name);                  // 53 when missing
+  // Delete and Rename act on plain files (or links to them) only: a missing
+  // name is error 53, a directory, pipe or device error 75.
+  void Delete(std::string_view name);
   void DeleteIfExists(std::string_view name);
-  void Rename(std::string_view from, std::string_view to);  // 53, 58
+  // Never replaces a file: a new name that another file has, in any letter
+  // case, is error 58. A new spelling of the file's own name renames it; a
+  // new name on another drive is error 74.
+  void Rename(std::string_view from, std::string_view to);
 
   std::string ReadAll(std::string_view name) const;  // 53 when missing
   // Lines without their CR LF (a lone LF ends a line too); a last line
@@ -65,6 +81,7 @@ class DosFiles {
  private:
   std::filesystem::path work_dir_;
   DriveMap drives_;
+  Mtools mtools_;
 };
 
 // CP437 lines ended by CR LF.

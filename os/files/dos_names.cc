@@ -47,18 +47,12 @@ char DosUpper(char c) {
   }
 }
 
-std::string DosUpper(std::string_view cp437) {
-  std::string out(cp437);
-  for (char& c : out) c = DosUpper(c);
-  return out;
-}
-
 // The DOS name a host name has as it stands (capitals aside), or "" when
 // it is not a valid 8.3 name or has characters CP437 lacks.
 std::string PlainDosName(const std::string& host) {
   const std::string cp437 = Utf8ToCp437(host);
   if (Cp437ToUtf8(cp437) != host) return {};
-  std::string upper = DosUpper(cp437);
+  std::string upper = DosCapitals(cp437);
   return IsValidDosName(upper) ? upper : std::string{};
 }
 
@@ -108,6 +102,12 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 }  // namespace
+
+std::string DosCapitals(std::string_view cp437) {
+  std::string out(cp437);
+  for (char& c : out) c = DosUpper(c);
+  return out;
+}
 
 void DriveMap::Map(char drive, fs::path root) {
   int index = ToUpperAZ(drive) - 'A';

@@ -37,6 +37,19 @@ struct DosDirEntry {
   std::time_t modified = 0;
 };
 
+// A CP437 text in the capitals DOS stores names in: a to z and the small
+// letters CP437 has capitals for (ä Ä, ö Ö, ü Ü, é É, å Å, ç Ç, æ Æ, ñ Ñ).
+std::string DosCapitals(std::string_view cp437);
+
+// A directory as DOS lists it: its entries in the file system's order, and
+// what the directory command shows about the drive.
+struct DosDirectory {
+  std::vector<DosDirEntry> entries;
+  bool is_root = true;       // false in a subdirectory, which has ".." above it
+  std::string volume_label;  // CP437; empty when the drive has none
+  std::uintmax_t free_bytes = 0;
+};
+
 // True for a name DOS could store as it is: 1-8 characters, optionally a
 // full stop and 1-3 characters, no lower-case letters, only characters DOS
 // allows.

@@ -3,7 +3,13 @@
 namespace ddz {
 
 void HeadlessBackend::Add(InputEvent event, bool at_wait_only) {
-  script_.push_back({std::move(event), at_wait_only});
+  std::vector<InputEvent> events;
+  events.push_back(std::move(event));
+  script_.push_back({std::move(events), at_wait_only});
+}
+
+void HeadlessBackend::AddInOneRead(std::vector<InputEvent> events) {
+  script_.push_back({std::move(events), false});
 }
 
 void HeadlessBackend::Present(const CellScreen& screen) {
@@ -17,9 +23,9 @@ std::vector<InputEvent> HeadlessBackend::ReadEvents(bool wait) {
     return {};
   }
   if (!wait && script_.front().at_wait_only) return {};
-  InputEvent event = std::move(script_.front().event);
+  std::vector<InputEvent> events = std::move(script_.front().events);
   script_.pop_front();
-  return {std::move(event)};
+  return events;
 }
 
 void FakeClock::Sleep(double seconds) {

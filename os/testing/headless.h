@@ -27,6 +27,9 @@ class HeadlessBackend : public Backend {
   // one marked at_wait_only only when the program blocks (not to a poll
   // such as a printing loop's look for Esc).
   void Add(InputEvent event, bool at_wait_only = false);
+  // Several events that arrive together: one read delivers them all, as a
+  // terminal's press and release of a quick click often come.
+  void AddInOneRead(std::vector<InputEvent> events);
   std::size_t Pending() const { return script_.size(); }
 
   void Present(const CellScreen& screen) override;
@@ -42,7 +45,7 @@ class HeadlessBackend : public Backend {
 
  private:
   struct Scripted {
-    InputEvent event;
+    std::vector<InputEvent> events;  // delivered by one read
     bool at_wait_only;
   };
   std::deque<Scripted> script_;

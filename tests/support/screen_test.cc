@@ -20,6 +20,17 @@ int ErrorNumberOf(const std::function<void()>& call) {
   return 0;
 }
 
+std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
 ScreenTest::ScreenTest() {
   std::random_device random;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -81,8 +92,9 @@ void ScreenTest::Release(MouseButton button, int row, int col) {
 }
 
 void ScreenTest::Click(int row, int col) {
-  Press(MouseButton::kLeft, row, col);
-  Release(MouseButton::kLeft, row, col);
+  // A quick click: the press and the release come in one read.
+  backend_.AddInOneRead({InputEvent::Press(MouseButton::kLeft, row, col),
+                         InputEvent::Release(MouseButton::kLeft, row, col)});
 }
 
 void ScreenTest::RightClick(int row, int col) {

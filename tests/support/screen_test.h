@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +27,9 @@ namespace ddz {
 
 // The number of the run-time error the call throws, or 0 when it throws none.
 int ErrorNumberOf(const std::function<void()>& call);
+
+// The moment of a local date and time, as file times are set.
+std::time_t LocalTime(int year, int month, int day, int hour, int minute);
 
 class ScreenTest : public ::testing::Test {
  protected:

@@ -1,0 +1,66 @@
+#include "app/command_line.h"
+
+namespace ddz {
+
+StartRequest ParseCommandLine(std::span<const std::string_view> args) {
+  if (args.empty()) return {};
+  if (args.size() > 1) {
+    return {StartAction::kUsageError, "zu viele Argumente"};
+  }
+  const std::string_view arg = args.front();
+  if (arg == "--help" || arg == "-h") return {StartAction::kHelp, {}};
+  if (arg == "--version" || arg == "-V") return {StartAction::kVersion, {}};
+  if (arg == "--demo") return {StartAction::kDemo, {}};
+  if (arg.starts_with("-")) {
+    return {StartAction::kUsageError, "unbekannte Option \xE2\x80\x9E" +
+                                          std::string(arg) + "\xE2\x80\x9C"};
+  }
+  return {StartAction::kUsageError,
+          "unerwartetes Argument \xE2\x80\x9E" + std::string(arg) +
+              "\xE2\x80\x9C (das Programm arbeitet im aktuellen "
+              "Verzeichnis)"};
+}
+
+std::string VersionText() {
+  return "DOROREDIDIZ 2.00a - DISKETTENVERWALTUNG\n";
+}
+
+std::string UsageHint() {
+  return "Aufruf: dororedidiz [--help | --version | --demo]\n";
+}
+
+std::string HelpText() {
+  return R"(Aufruf: dororedidiz [--help | --version | --demo]
+
+DOROREDIDIZ 2.00a - DISKETTENVERWALTUNG: Disketten katalogisieren und
+Etiketten drucken, im Textmodus (mindestens 80 x 25 Zeichen).
+
+Ohne Argument startet das Programm im aktuellen Verzeichnis; dort liegen
+alle Daten: Etiketten-Kataloge (*.ETT), Datei-Kataloge (*.KAT) und der
+eingestellte Drucker (PRNST.INI).
+
+Optionen:
+  --help      diese Hilfe zeigen
+  --version   die Version zeigen
+  --demo      Beispieldaten im aktuellen Verzeichnis anlegen
+              (Kataloge Testrun.ETT, Spiele.ETT, Demo.KAT und die
+              Beispiel-Disketten A/ und B/)
+
+Bedienung: Die Menüs öffnen sich mit ihrem Buchstaben (E Etikett,
+S Disk/Datei, A Drucken, H Hilfsprogramme) oder der Maus; F1 zeigt die
+Hilfe, Esc bricht ab. Beenden: Q und dann "JA" wählen.
+
+Umgebungsvariablen:
+  DOROREDIDIZ_DRIVE_A   Verzeichnis für Laufwerk A: (Vorgabe /media/floppy0)
+  DOROREDIDIZ_DRIVE_B   Verzeichnis für Laufwerk B: (Vorgabe /media/floppy1)
+  DOROREDIDIZ_DRIVE_C   Verzeichnis für Laufwerk C: (Vorgabe: das aktuelle)
+  DOROREDIDIZ_PRINTER   Drucker: Gerät, Datei oder "|Befehl"
+                        (Vorgabe: die Datei LPT1.PRN im aktuellen Verzeichnis)
+  NO_COLOR              nicht leer: einfarbige Darstellung
+  ESCDELAY              Wartezeit in ms, bis Esc allein als Esc-Taste gilt
+
+Mehr in der Handbuchseite: man dororedidiz
+)";
+}
+
+}  // namespace ddz

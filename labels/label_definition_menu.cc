@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <array>
+
+#include "labels/label_definition.h"
+#include "os/cp437.h"
+#include "ui/input.h"
+#include "ui/pull_down.h"
+#include "ui/screen_primitives.h"
+
+namespace ddz {
+namespace {
+
+void DrawMenuScreen(Session& s, const LabelColours& c) {
+  s.Color(c.c1, c.c4);
+  s.Cls();
+  DrawFrame(s, 1, 1, 79, 3, 1);
+  s.Color(c.c2, c.c4);
+  s.PrintAt(2, 27, " Etiketten-Definieren ");
+  s.Color(c.c2, c.c1);
+  OpenWindow(s, 15, 9, 60, 16);
+}
+
+}  // namespace
+
+LabelColours LabelDesignColours(const Palette& p) {
+  return {p.white, p.bright_white, p.black, p.blue, p.cyan, p.red, p.yellow};
+}
+
+void LabelDefinitionMenu(Session& s, LabelState& state, const LabelColours& c,
+                         HelpViewer show_help) {
+  static const std::array<std::string, 6> kItems = {
+      "  Etiketten-Größe   "_cp, "  Etiketten-Inhalt  ",
+      "  Druckvorgaben     ",    "  Etikett-Löschen   "_cp,
+      "  Hilfe             ",    "  Zurück            "_cp};
+  DrawMenuScreen(s, c);
+  for (;;) {
+    s.menu_items.fill(std::string{});
+    std::copy(kItems.begin(), kItems.end(), s.menu_items.begin() + 1);
+    int column = 27;
+    int row = 10;
+    int item = 1;
+    std::string k;
+    PullDown(s, 6, s.menu_items, column, k, row, c.c3, c.c1, c.c2, c.c3, item,
+             1);
+    if (k == key::kEsc) return;
+    if (k == "MausL") {
+      if (row < 10 || row > 15 || column < 29 || column > 43) continue;
+      item = row - 9;
+    } else if (k != key::kEnter) {
+      continue;
+    }
+    switch (item) {
+      case 1:
+        EditLabelSize(s, state, c);
+        break;
+      case 2:
+        EditLabelContent(s, state, c);
+        break;
+      case 3:
+        EditPrintDefaults(s, state, c);
+        break;
+      case 4:
+        DeleteLabel(s, state, c);
+        break;
+      case 5:
+        if (show_help != nullptr) {
+          show_help(s, "EtDef1", s.pal.white, s.pal.blue, s.pal.yellow);
+        }
+        continue;
+      default:
+        return;
+    }
+    DrawMenuScreen(s, c);
+  }
+}
+
+}  // namespace ddz

@@ -1,0 +1,89 @@
+// A drive that is a diskette image file (.img, .ima, ...) or an unmounted
+// floppy device rather than a directory: its FAT file system is read and
+// changed through mtools. Names inside it are CP437 DOS names, split into
+// their path parts.
+#ifndef DDZ_OS_DRIVES_IMAGE_DRIVE_H_
+#define DDZ_OS_DRIVES_IMAGE_DRIVE_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/drives/mtools.h"
+#include "os/drives/mtools_output.h"
+#include "os/files/dos_names.h"
+
+namespace ddz {
+
+// True when a drive mapped to path is an image drive: an existing regular
+// file or block device, or a path not there yet whose name ends in ".img",
+// ".ima", ".dsk", ".vfd" or ".flp" (a diskette image still to be made by
+// formatting). Everything else is a directory drive.
+bool IsImageDrivePath(const std::filesystem::path& path);
+
+class ImageDrive {
+ public:
+  ImageDrive(const Mtools& tools, std::filesystem::path image);
+
+  const std::filesystem::path& image() const { return image_; }
+
+  // The directory parts name (the root for none), or nothing when the drive
+  // is not ready or there is no such directory.
+  std::optional<DosDirectory> List(const std::vector<std::string>& parts) const;
+  // The file or directory parts name; nothing when it is not there. A drive
+  // that is not ready is error 71.
+  std::optional<DosDirEntry> Find(const std::vector<std::string>& parts) const;
+
+  // Errors: 53 a missing file, 58 an existing new name, 70 a write-protected
+  // diskette, 71 not ready, 64 a name DOS cannot store.
+  void Rename(const std::vector<std::string>& from,
+              const std::vector<std::string>& to) const;
+  // Errors: 53 a missing file, 75 a directory, 70 write-protected, 71.
+  void Delete(const std::vector<std::string>& parts) const;
+  // The bytes of a file (53 when missing, 75 a directory, 71).
+  std::string Read(const std::vector<std::string>& parts) const;
+
+  // Makes a fresh, empty FAT12 file system of capacity_kb (one of
+  // kDiskSizesKb) on the image, creating the image file when it is not there
+  // and giving it exactly that size. Returns an error number (0 done).
+  int Format(int capacity_kb) const;
+
+  // The capacity of the diskette as it is: the image file's or the
+  // device's size in KB when it is one of kDiskSizesKb, otherwise nothing.
+  std::optional<int> PresentCapacityKb() const;
+
+ private:
+  // The image is there and holds a whole file system (a truncated image
+  // file is not ready); a device is left to mtools to find out.
+  bool LooksReady() const;
+  bool WriteProtected() const;
+  void CheckWritable() const;  // 71 not ready, 70 write-protected
+  // Runs tool on the file parts names and gives what it printed: 53 when
+  // there is no such file, 75 for a directory.
+  std::string RunOnFile(const std::string& tool,
+                        const std::vector<std::string>& parts) const;
+  std::optional<ImageListing> Mdir(const std::vector<std::string>& parts) const;
+  [[noreturn]] void Fail(const ProcessResult& result,
+                         const std::string& what) const;
+
+  const Mtools* tools_;
+  std::filesystem::path image_;
+};
+
+// The standard diskette sizes mformat knows, in KB.
+inline constexpr int kDiskSizesKb[] = {160, 180,  320,  360,
+                                       720, 1200, 1440, 2880};
+bool IsDiskSizeKb(std::uintmax_t kb);
+
+// The names of a CP437 DOS path's parts in capitals, with "." and ".."
+// resolved: a part DOS cannot store is error 64, ".." above the root error
+// 76.
+std::vector<std::string> DosPathNames(const std::vector<std::string>& parts);
+// Their mtools path: "::/SUB/NAME.EXT" in UTF-8.
+std::string MtoolsPath(const std::vector<std::string>& parts);
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_DRIVES_IMAGE_DRIVE_H_

@@ -1,0 +1,119 @@
+#include "os/drives/image_formatter.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+#include "os/console.h"
+#include "os/cp437.h"
+#include "os/drives/image_drive.h"
+#include "os/runtime_error.h"
+
+namespace ddz {
+namespace {
+
+// "1,44 MB", "360 KB".
+std::string CapacityText(int kb) {
+  switch (kb) {
+    case 1200:
+      return "1,2 MB";
+    case 1440:
+      return "1,44 MB";
+    case 2880:
+      return "2,88 MB";
+    default:
+      return std::to_string(kb) + " KB";
+  }
+}
+
+// 1457664 as "1.457.664".
+std::string Grouped(std::uintmax_t value) {
+  std::string digits = std::to_string(value);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ".");
+  return digits;
+}
+
+std::string FailureText(int error, char drive) {
+  const std::string letter(1, drive);
+  switch (error) {
+    case err::kPermissionDenied:
+      return "Die Diskette in Laufwerk " + letter +
+             ": ist schreibgeschützt.\nFormatieren abgebrochen."_cp;
+    case err::kDiskFull:
+      return "Kein Platz für das Diskettenabbild von Laufwerk "_cp + letter +
+             ":.\nFormatieren abgebrochen.";
+    default:
+      return "Laufwerk " + letter +
+             ": ist nicht bereit.\nFormatieren abgebrochen.";
+  }
+}
+
+void Finish(Machine& machine, const std::string& text) {
+  ConsoleWrite(machine.screen(), text + "\nWeiter mit einer Taste");
+  machine.WaitForKey();
+}
+
+}  // namespace
+
+std::optional<int> CapacityFromSetting(const char* text) {
+  if (text == nullptr || *text == '\0') return 1440;
+  const std::string_view value(text);
+  int kb = 0;
+  const auto [end, ec] =
+      std::from_chars(value.data(), value.data() + value.size(), kb);
+  if (ec != std::errc{} || end != value.data() + value.size() ||
+      !IsDiskSizeKb(static_cast<std::uintmax_t>(kb))) {
+    return std::nullopt;
+  }
+  return kb;
+}
+
+std::string MtoolsMissingNotice(char drive) {
+  return "Laufwerk " + std::string(1, drive) +
+         ": braucht das Paket \"mtools\" (nicht installiert).\n"
+         "Installieren mit: sudo apt-get install mtools";
+}
+
+bool FormatImageDrive(Machine& machine, char drive, bool is_360) {
+  const std::optional<std::filesystem::path> root =
+      machine.files().Drives().Root(drive);
+  if (!root || !IsImageDrivePath(*root)) return false;
+  const ImageDrive image(machine.files().mtools(), *root);
+
+  const std::string variable =
+      std::string("DOROREDIDIZ_DRIVE_") + drive + "_SIZE";
+  std::optional<int> capacity = 360;
+  if (!is_360) capacity = image.PresentCapacityKb();
+  if (!capacity) capacity = CapacityFromSetting(std::getenv(variable.c_str()));
+  if (!capacity) {
+    Finish(machine, variable +
+                        " nennt keine Diskettengröße (160, 180, 320, "_cp
+                        "360, 720, 1200, 1440 oder 2880 KB).\n"
+                        "Formatieren abgebrochen.");
+    return true;
+  }
+
+  // The announcement is on the terminal before the work starts.
+  ConsoleWrite(machine.screen(), "Formatierung von " + CapacityText(*capacity) +
+                                     " in Laufwerk " + std::string(1, drive) +
+                                     ":\n");
+  machine.backend().Present(machine.screen());
+  const int error = image.Format(*capacity);
+  if (error != 0) {
+    Finish(machine, machine.files().mtools().TakeMissingNotice()
+                        ? MtoolsMissingNotice(drive)
+                        : FailureText(error, drive));
+    return true;
+  }
+  const std::optional<DosDirectory> fresh = image.List({});
+  std::string done = "Formatieren beendet.\n";
+  if (fresh) {
+    done += "\n" + std::string(4, ' ') + Grouped(fresh->free_bytes) +
+            " Byte auf dem Datenträger verfügbar"_cp;
+  }
+  Finish(machine, done);
+  return true;
+}
+
+}  // namespace ddz

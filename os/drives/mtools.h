@@ -1,0 +1,66 @@
+// The mtools commands (Debian package "mtools") that read and write the FAT
+// file system of a diskette image or an unmounted floppy device. Each runs
+// directly with an argument vector, the image given with -i, and an
+// environment of its own: MTOOLS_SKIP_CHECK=1, an empty private
+// configuration file, a private home and a fixed UTF-8 locale, so that no
+// user configuration changes what they do or print.
+#ifndef DDZ_OS_DRIVES_MTOOLS_H_
+#define DDZ_OS_DRIVES_MTOOLS_H_
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "os/drives/process.h"
+
+namespace ddz {
+
+// How long a command may take before the drive counts as not ready (a
+// floppy device without a diskette can hang): formatting writes a whole
+// diskette, every other command reads or changes a few sectors.
+struct MtoolsLimits {
+  double command_seconds = 20;
+  double format_seconds = 180;
+};
+
+class Mtools {
+ public:
+  // search_path: the directories the commands are looked for in, separated
+  // by ":" (the program's PATH by default).
+  explicit Mtools(std::string search_path = DefaultSearchPath(),
+                  MtoolsLimits limits = {});
+
+  // Runs tool ("mdir", "mren", ...) on the image, as
+  // tool -i IMAGE args..., within its time limit. A tool that is not
+  // installed gives the outcome kNotFound.
+  ProcessResult Run(const std::string& tool, const std::filesystem::path& image,
+                    const std::vector<std::string>& args) const;
+
+  // Whether the command is installed on the search path.
+  bool Has(const std::string& tool) const { return !Find(tool).empty(); }
+
+  // True the first time it is asked after a command was not found.
+  bool TakeMissingNotice() const;
+
+  static std::string DefaultSearchPath();
+
+ private:
+  struct Shared {
+    ~Shared();
+    std::filesystem::path private_dir;  // holds the empty configuration
+    bool found_missing = false;
+    bool missing_told = false;
+  };
+  std::filesystem::path Find(const std::string& tool) const;
+  const std::vector<std::string>& Environment() const;
+
+  std::string search_path_;
+  MtoolsLimits limits_;
+  std::shared_ptr<Shared> shared_;
+  mutable std::vector<std::string> environment_;
+};
+
+}  // namespace ddz
+
+#endif  // DDZ_OS_DRIVES_MTOOLS_H_

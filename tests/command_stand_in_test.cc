@@ -1,0 +1,34 @@
+// RunCommand shows the screen before the command runs, and hands the line
+// to a test's stand-in while one lives.
+#include <string>
+#include <vector>
+
+#include "os/command_interpreter.h"
+#include "os/runtime_error.h"
+#include "support/screen_test.h"
+
+namespace ddz {
+namespace {
+
+class CommandStandInTest : public ScreenTest {};
+
+TEST_F(CommandStandInTest, ScreenIsShownFirstAndTheStandInGetsTheLine) {
+  std::vector<std::string> lines;
+  int presents_at_run = -1;
+  {
+    ScopedCommandStandIn stand_in([&](Machine&, const std::string& line) {
+      lines.push_back(line);
+      presents_at_run = backend_.presents;
+    });
+    const int before = backend_.presents;
+    RunCommand(*machine_, "c:\\dos\\Format A:");
+    EXPECT_EQ(presents_at_run, before + 1);
+  }
+  EXPECT_EQ(lines, std::vector<std::string>{"c:\\dos\\Format A:"});
+  // Without the stand-in the interpreter runs the line again.
+  EXPECT_EQ(ErrorNumberOf([&] { RunCommand(*machine_, "unknown"); }),
+            err::kIllegalFunctionCall);
+}
+
+}  // namespace
+}  // namespace ddz

@@ -1,0 +1,280 @@
+// The first run: the demo set the repository makes, the command line of the
+// program, and run.sh setting up the demo only where nothing is yet.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/label_record.h"
+#include "os/cp437.h"
+#include "os/dir_listing.h"
+#include "os/files/dos_files.h"
+#include "os/files/dos_names.h"
+#include "os/files/text_items.h"
+
+namespace ddz {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ShellRun {
+  int status;
+  std::string output;
+};
+
+// Runs a shell command line without a terminal (standard input from
+// /dev/null), with standard error joined to standard output.
+ShellRun Shell(const std::string& command) {
+  ShellRun run{-1, {}};
+  FILE* pipe = ::popen((command + " </dev/null 2>&1").c_str(), "r");
+  if (pipe == nullptr) return run;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
+    run.output.append(buffer.data(), n);
+  const int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern =
+        (fs::temp_directory_path() / "ddz-first-run-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+class DemoSetTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const ShellRun made =
+        Shell("python3 " +
+              Quoted(fs::path(DDZ_SOURCE_DIR) / "tools" / "make_demo.py") +
+              " " + Quoted(dir_.path() / "demo"));
+    ASSERT_EQ(made.status, 0) << made.output;
+  }
+  fs::path Demo(const std::string& name) const {
+    return dir_.path() / "demo" / name;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(DemoSetTest, LabelCataloguesHoldWholeRecordsOfEveryDiskType) {
+  for (const char* name : {"Testrun.ETT", "Spiele.ETT"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = ReadBytes(Demo(name));
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.size() % kLabelRecordLength, 0u);
+  }
+  const std::string bytes = ReadBytes(Demo("Testrun.ETT"));
+  const std::size_t count = bytes.size() / kLabelRecordLength;
+  EXPECT_GE(count, 12u);
+  std::set<std::string> types;
+  bool multi_disk_set = false;
+  bool umlauts = false;
+  for (std::size_t n = 0; n < count; ++n) {
+    const LabelRecord record =
+        LabelRecord::FromBytes(std::string_view(bytes).substr(
+            n * kLabelRecordLength, kLabelRecordLength));
+    types.insert(record.Get(label_field::kDiskTyp));
+    if (record.Get(label_field::kDiskGesamt) == "3  " &&
+        record.Get(label_field::kDiskXvonY) == "2  ") {
+      multi_disk_set = true;
+    }
+    for (int field = 1; field <= kLabelFieldCount; ++field) {
+      for (const char* umlaut : {"ä", "ö", "ü", "Ä", "Ö", "Ü", "ß"}) {
+        if (record.Get(field).find(Utf8ToCp437(umlaut)) != std::string::npos)
+          umlauts = true;
+      }
+    }
+    // A record written new carries zeros in its spare bytes.
+    EXPECT_EQ(bytes.substr(n * kLabelRecordLength + kLabelSpareOffset,
+                           kLabelSpareLength),
+              std::string(kLabelSpareLength, '\0'));
+  }
+  EXPECT_EQ(types, (std::set<std::string>{"1 ", "2 ", "3 ", "4 "}));
+  EXPECT_TRUE(multi_disk_set);
+  EXPECT_TRUE(umlauts);
+}
+
+// The file catalogue holds what the read-in makes of the sample diskettes'
+// listings (as a set of entries): every listing line between the header and the
+// closing line, trimmed, behind the disk name padded to 8 and "/".
+TEST_F(DemoSetTest, FileCatalogueIsTheReadInOfTheSampleDiskettes) {
+  std::vector<std::string> expected;
+  DriveMap drives;
+  drives.Map('A', Demo("A"));
+  drives.Map('B', Demo("B"));
+  const DosFiles files(Demo(""), drives);
+  for (const auto& [drive, disk_name] :
+       {std::pair{'A', "WORD50  "}, std::pair{'B', "SPIELE1 "}}) {
+    const auto listing = ListDrive(files, drive);
+    ASSERT_TRUE(listing.has_value());
+    const std::string bytes = [&] {
+      std::string joined;
+      for (const std::string& line : *listing) joined += line + "\r\n";
+      return joined;
+    }();
+    const std::vector<std::string> items = ReadTextItems(bytes);
+    ASSERT_GT(items.size(), 5u);
+    for (std::size_t k = 4; k < items.size(); ++k) {
+      const std::string entry = disk_name + std::string("/") + items[k];
+      if (entry.substr(12, 6).find('e') != std::string::npos) break;
+      expected.push_back(entry);
+    }
+  }
+  // The order of a listing's entries is the file system's; the demo's is by
+  // name.
+  const std::string kat = ReadBytes(Demo("Demo.KAT"));
+  std::vector<std::string> entries = ReadTextItems(kat);
+  std::sort(entries.begin(), entries.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries, expected);
+  ASSERT_GE(kat.size(), 2u);
+  EXPECT_EQ(kat.substr(kat.size() - 2), "\r\n");
+  // A subdirectory is among the entries.
+  EXPECT_NE(kat.find("<DIR>"), std::string::npos);
+}
+
+TEST_F(DemoSetTest, SampleDiskettesHaveDosNamesOnly) {
+  for (const char* drive : {"A", "B"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(Demo(drive))) {
+      EXPECT_TRUE(IsValidDosName(entry.path().filename().string()))
+          << entry.path();
+    }
+  }
+}
+
+struct OptionCase {
+  const char* name;
+  const char* args;
+  int status;
+  const char* shows;
+};
+
+class CommandLineTest : public testing::TestWithParam<OptionCase> {};
+
+TEST_P(CommandLineTest, PrintsAndEndsWithoutATerminal) {
+  const OptionCase& c = GetParam();
+  const ShellRun run = Shell(Quoted(DDZ_BINARY) + " " + c.args);
+  EXPECT_EQ(run.status, c.status) << run.output;
+  EXPECT_NE(run.output.find(c.shows), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, CommandLineTest,
+    testing::Values(
+        OptionCase{"Help", "--help", 0, "Beenden: Q"},
+        OptionCase{"HelpNamesTheSettings", "--help", 0, "DOROREDIDIZ_PRINTER"},
+        OptionCase{"Version", "--version", 0, "DOROREDIDIZ 2.00a"},
+        OptionCase{"UnknownOption", "--colour", 2, "unbekannte Option"},
+        OptionCase{"StrayArgument", "work", 2, "Aufruf: dororedidiz"},
+        OptionCase{"TwoOptions", "--help --version", 2, "zu viele"}),
+    [](const testing::TestParamInfo<OptionCase>& info) {
+      return info.param.name;
+    });
+
+TEST(DemoOptionTest, SetsUpTheDemoOnceAndNeverOverwrites) {
+  TempDir dir;
+  const ShellRun first = Shell("cd " + Quoted(dir.path()) + " && " +
+                               Quoted(DDZ_BINARY) + " --demo");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "Testrun.ETT"));
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "Demo.KAT"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "A" / "TEXTE"));
+  // The sample diskettes keep the dates of the demo set.
+  const auto written = fs::last_write_time(dir.path() / "A" / "WORD.EXE");
+  EXPECT_LT(written, fs::file_time_type::clock::now() -
+                         std::chrono::hours(24 * 365 * 20));
+
+  { std::ofstream(dir.path() / "Testrun.ETT", std::ios::trunc) << "mine"; }
+  const ShellRun second = Shell("cd " + Quoted(dir.path()) + " && " +
+                                Quoted(DDZ_BINARY) + " --demo");
+  EXPECT_EQ(second.status, 1) << second.output;
+  EXPECT_EQ(ReadBytes(dir.path() / "Testrun.ETT"), "mine");
+}
+
+// run.sh in a copy of the repository's layout, with a stand-in program that
+// reports where it runs and which drives it was given.
+class RunScriptTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path root = repo_.path();
+    fs::copy_file(fs::path(DDZ_SOURCE_DIR) / "run.sh", root / "run.sh");
+    fs::create_directories(root / "tools");
+    fs::copy_file(fs::path(DDZ_SOURCE_DIR) / "tools" / "make_demo.py",
+                  root / "tools" / "make_demo.py");
+    fs::create_directories(root / "build");
+    std::ofstream(root / "build" / "CMakeCache.txt") << "";
+    std::ofstream(root / "build" / "dororedidiz")
+        << "#!/bin/sh\necho \"PROGRAM in $PWD A=$DOROREDIDIZ_DRIVE_A "
+           "args=$*\"\n";
+    fs::permissions(root / "build" / "dororedidiz", fs::perms::owner_all,
+                    fs::perm_options::add);
+    // cmake only builds what is there already.
+    fs::create_directories(root / "bin");
+    std::ofstream(root / "bin" / "cmake") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(root / "bin" / "cmake", fs::perms::owner_all,
+                    fs::perm_options::add);
+  }
+  ShellRun RunScript(const std::string& args) {
+    return Shell("env -u DOROREDIDIZ_DRIVE_A -u DOROREDIDIZ_DRIVE_B PATH=" +
+                 Quoted(repo_.path() / "bin") + ":\"$PATH\" bash " +
+                 Quoted(repo_.path() / "run.sh") + " " + args);
+  }
+
+  TempDir repo_;
+};
+
+TEST_F(RunScriptTest, MakesTheDemoWorkDirectoryOnlyWhenItIsMissing) {
+  const fs::path work = repo_.path() / "work";
+  const ShellRun first = RunScript("");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(fs::is_regular_file(work / "Testrun.ETT"));
+  EXPECT_NE(first.output.find("PROGRAM in " + work.string() +
+                              " A=" + (work / "A").string()),
+            std::string::npos)
+      << first.output;
+  EXPECT_NE(first.output.find("Laufwerke A:="), std::string::npos);
+
+  fs::remove(work / "Testrun.ETT");
+  const ShellRun second = RunScript("");
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_FALSE(fs::exists(work / "Testrun.ETT"));
+}
+
+TEST_F(RunScriptTest, UsesAGivenDirectoryAsItIsAndPassesOptions) {
+  const fs::path mine = repo_.path() / "mine";
+  const ShellRun run = RunScript(Quoted(mine));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(fs::is_directory(mine));
+  EXPECT_TRUE(fs::is_empty(mine));
+
+  const ShellRun help = RunScript("--help");
+  EXPECT_NE(help.output.find("args=--help"), std::string::npos) << help.output;
+  EXPECT_FALSE(fs::exists(repo_.path() / "work"));
+}
+
+}  // namespace
+}  // namespace ddz

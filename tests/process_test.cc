@@ -1,0 +1,75 @@
+// Outside programs run with an argument vector and an environment of their
+// own, and killed when they take too long.
+#include "os/drives/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace ddz {
+namespace {
+
+using Outcome = ProcessResult::Outcome;
+
+TEST(ProcessTest, CollectsOutputErrorsAndExitStatus) {
+  const ProcessResult result =
+      RunProcess({"sh", "-c", "echo out; echo err >&2; exit 3", "ignored"},
+                 {"PATH=/usr/bin:/bin"}, 10);
+  EXPECT_EQ(result.outcome, Outcome::kExited);
+  EXPECT_EQ(result.exit_code, 3);
+  EXPECT_EQ(result.out, "out\n");
+  EXPECT_EQ(result.err, "err\n");
+  EXPECT_FALSE(result.Succeeded());
+}
+
+TEST(ProcessTest, ArgumentsReachTheProgramUntouchedByAnyShell) {
+  const ProcessResult result =
+      RunProcess({"printf", "%s|", "a b", "$HOME", ";rm -rf /", "*"}, {}, 10);
+  EXPECT_TRUE(result.Succeeded());
+  EXPECT_EQ(result.out, "a b|$HOME|;rm -rf /|*|");
+}
+
+TEST(ProcessTest, TheProgramSeesOnlyTheEnvironmentGiven) {
+  const ProcessResult result =
+      RunProcess({"env"}, {"MTOOLS_SKIP_CHECK=1", "LC_ALL=C.UTF-8"}, 10);
+  EXPECT_TRUE(result.Succeeded());
+  EXPECT_EQ(result.out, "MTOOLS_SKIP_CHECK=1\nLC_ALL=C.UTF-8\n");
+}
+
+TEST(ProcessTest, StandardInputIsEmpty) {
+  const ProcessResult result = RunProcess({"cat"}, {}, 10);
+  EXPECT_TRUE(result.Succeeded());
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(ProcessTest, TheProgramLeadsASessionOfItsOwnWithoutTheTerminal) {
+  // Fields 1 and 6 of /proc/self/stat: the process and its session.
+  const ProcessResult result =
+      RunProcess({"awk", "{ print ($1 == $6) }", "/proc/self/stat"}, {}, 10);
+  EXPECT_TRUE(result.Succeeded()) << result.err;
+  EXPECT_EQ(result.out, "1\n");
+}
+
+TEST(ProcessTest, AMissingProgramIsNotFound) {
+  EXPECT_EQ(RunProcess({"ddz-no-such-program"}, {}, 10).outcome,
+            Outcome::kNotFound);
+  EXPECT_EQ(RunProcess({}, {}, 10).outcome, Outcome::kFailed);
+}
+
+TEST(ProcessTest, AHangingProgramIsKilledAtTheDeadline) {
+  const auto start = std::chrono::steady_clock::now();
+  const ProcessResult result = RunProcess({"sleep", "30"}, {}, 0.3);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(result.outcome, Outcome::kTimedOut);
+  EXPECT_LT(took, std::chrono::seconds(5));
+  EXPECT_GE(took, std::chrono::milliseconds(250));
+}
+
+TEST(ProcessTest, AProgramKilledByASignalIsNoSuccess) {
+  const ProcessResult result = RunProcess({"sh", "-c", "kill -9 $$"}, {}, 10);
+  EXPECT_EQ(result.outcome, Outcome::kFailed);
+  EXPECT_FALSE(result.Succeeded());
+}
+
+}  // namespace
+}  // namespace ddz

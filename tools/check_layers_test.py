@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Tests of check_layers.py on small trees of sources."""
+
+import pathlib
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import check_layers  # noqa: E402
+
+
+class CheckLayersTest(unittest.TestCase):
+    def problems(self, files):
+        with tempfile.TemporaryDirectory() as root:
+            for name, text in files.items():
+                path = pathlib.Path(root) / name
+                path.parent.mkdir(parents=True, exist_ok=True)
+                path.write_text(text)
+            return check_layers.check(pathlib.Path(root))
+
+    def test_includes_down_the_layers_pass(self):
+        self.assertEqual(self.problems({
+            "app/a.cc": '#include "catalogue/c.h"\n#include "ui/u.h"\n',
+            "catalogue/c.h": '#include "ui/u.h"\n#include "os/o.h"\n',
+            "ui/u.h": '#include "os/files/f.h"\n#include <string>\n',
+            "os/o.h": '#include <filesystem>\n#include <unistd.h>\n',
+            "tests/t.cc": '#include "os/testing/headless.h"\n',
+        }), [])
+
+    def test_includes_against_the_layers_fail(self):
+        cases = {
+            "ui/u.cc": '#include "app/menus.h"\n',
+            "os/o.cc": '#include "ui/input.h"\n',
+            "catalogue/c.cc": '#include "filecat/f.h"\n',
+            "labels/l.cc": '#include "app/commands.h"\n',
+            "app/a.cc": '#include "os/testing/headless.h"\n',
+            "os/printer/p.cc": '#include "os/testing/captured_printer.h"\n',
+        }
+        for name, text in cases.items():
+            with self.subTest(name=name):
+                self.assertEqual(len(self.problems({name: text})), 1)
+
+    def test_host_headers_above_os_fail(self):
+        for header in ("filesystem", "unistd.h", "fcntl.h", "sys/stat.h",
+                       "termios.h"):
+            with self.subTest(header=header):
+                found = self.problems({"ui/x.cc": f"#include <{header}>\n"})
+                self.assertEqual(len(found), 1)
+                self.assertIn("host header", found[0])
+
+
+if __name__ == "__main__":
+    unittest.main()

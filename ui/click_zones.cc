@@ -1,0 +1,22 @@
+#include "ui/click_zones.h"
+
+#include "ui/input.h"
+
+namespace ddz {
+
+std::string KeyOfInput(std::span<const ClickZone> zones, std::string_view key,
+                       int row, int column) {
+  if (key.starts_with("Maus")) {
+    if (key != "MausL") return {};
+    for (const ClickZone& zone : zones) {
+      if (row == zone.row && column >= zone.first_col &&
+          column <= zone.last_col) {
+        return std::string(zone.key);
+      }
+    }
+    return {};
+  }
+  return KeyName(key);
+}
+
+}  // namespace ddz

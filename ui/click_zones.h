@@ -1,0 +1,28 @@
+// The mouse zones of a screen as data: each zone is a run of cells on one
+// row over a key caption, and a left click in it stands for that key. A
+// screen keeps its zones in one table and asks it which key an input means.
+#ifndef DDZ_UI_CLICK_ZONES_H_
+#define DDZ_UI_CLICK_ZONES_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace ddz {
+
+struct ClickZone {
+  int row;
+  int first_col;
+  int last_col;
+  std::string_view key;  // the key's name, as ReadKeyName gives it ("F4")
+};
+
+// The name of the key an input from GetInput stands for: a typed key's own
+// name, the key of the zone a left click ("MausL") hit, or "" for a click
+// outside every zone (and for any other button).
+std::string KeyOfInput(std::span<const ClickZone> zones, std::string_view key,
+                       int row, int column);
+
+}  // namespace ddz
+
+#endif  // DDZ_UI_CLICK_ZONES_H_
