@@ -44,7 +44,6 @@ constexpr int kEndingSignals[] = {
 // a closed pipe fails with an error the program reports (EFBIG is a full
 // disk) instead of ending it in the middle of a rewrite.
 constexpr int kIgnoredSignals[] = {SIGXFSZ, SIGPIPE};
-constexpr int kJobControlSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG] = {};
