@@ -39,8 +39,6 @@ class HeadlessBackend : public Backend {
 
   int beeps = 0;
   int presents = 0;
-  // Called with each frame, for tests that look at what was shown when.
-  std::function<void(const CellScreen&)> on_present;
   bool monochrome = false;
   // Called with the screen each time it is shown: a test sees what stood
   // on the terminal at that moment (the files as they were then, too).
