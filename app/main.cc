@@ -68,6 +68,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::filesystem::path work_dir = std::filesystem::current_path();
+  // The saved screen image is a work file of the run only.
+  terminal->RemoveOnExit((work_dir / "Bild.0").string());
   SystemClock clock;
   std::unique_ptr<PrinterPort> printer = OpenPrinterFromEnvironment(work_dir);
   Machine machine(*terminal, clock,

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/frame_bench_util.h"
 #include "os/cell_screen.h"
 #include "os/cp437.h"
 #include "os/terminal/frame_writer.h"
@@ -50,18 +51,9 @@ CellScreen Desktop(bool entry_highlighted) {
 }
 
 void BM_FullFrame(benchmark::State& state) {
-  const CellScreen screen = Desktop(false);
-  FrameWriter writer;
-  std::string out;
-  for (auto _ : state) {
-    out.clear();
-    writer.Invalidate();
-    writer.Render(screen, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["bytes"] = static_cast<double>(out.size());
-  state.SetBytesProcessed(
-      static_cast<std::int64_t>(state.iterations() * out.size()));
+  RenderWholeFrame(state, Desktop(false), WriterOptions{});
+  state.SetBytesProcessed(static_cast<std::int64_t>(
+      state.iterations() * static_cast<std::int64_t>(state.counters["bytes"])));
 }
 BENCHMARK(BM_FullFrame);
 

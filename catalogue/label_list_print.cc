@@ -109,6 +109,7 @@ void ShowRunning(Session& s, const std::string& name) {
   s.PrintAt(10, 25, "Ausdruck der Labelliste");
   s.PrintAt(11, 30, name);
   s.PrintAt(12, 25, "       läuft"_cp);
+  s.machine.ShowScreen();
 }
 
 void PrintHeading(PrintJob& job, const std::string& name) {
@@ -190,7 +191,7 @@ void PrintLabelList(Session& s) {
     }
     if (last_key == key::kEsc || IsStopClick(last_key, key_row, key_column)) {
       file->Close();
-      job.Finish();
+      job.Stop();
       return;
     }
     std::string shown(file->FieldOf(n, label_field::kDiskNr));

@@ -85,7 +85,8 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 28, "< ESC > Abbruch");
 }
 
-void PrintPages(Session& s, const FileEntryTable& table, PrintJob& job, int n,
+// Prints the pages; false when the user stopped the printout with Esc.
+bool PrintPages(Session& s, const FileEntryTable& table, PrintJob& job, int n,
                 int gap, const std::string& title) {
   auto line = [&job](std::string_view text) { job.Line(text); };
   for (int i = 0; i < 3; ++i) line("");
@@ -98,7 +99,7 @@ void PrintPages(Session& s, const FileEntryTable& table, PrintJob& job, int n,
   for (int k = 1; k <= n; ++k) {
     ++on_page;
     line(Blanks(14) + Entry(table, k));
-    if (s.machine.InKey() == key::kEsc) return;
+    if (s.machine.InKey() == key::kEsc) return false;
     if (on_page == kEntriesPerPage) {
       for (int i = 0; i < 4; ++i) line("");
       line(Blanks(36) + "- " + FormatNumber(page) + " -");
@@ -108,6 +109,7 @@ void PrintPages(Session& s, const FileEntryTable& table, PrintJob& job, int n,
       on_page = 0;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -128,9 +130,13 @@ void PrintFileList(Session& s, const FileEntryTable& table, int& n,
   if (gap == 0) return;
   s.Color(highlight_fg, s.pal.green);
   s.PrintAt(13, 26, " <ESC> Druck Abbruch");
+  s.machine.ShowScreen();
   PrintJob job(s.machine.printer());
-  PrintPages(s, table, job, n, gap, title);
-  job.Finish();
+  if (PrintPages(s, table, job, n, gap, title)) {
+    job.Finish();
+  } else {
+    job.Stop();
+  }
 }
 
 }  // namespace ddz

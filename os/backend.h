@@ -13,8 +13,9 @@ namespace ddz {
 class Backend {
  public:
   virtual ~Backend() = default;
-  // Shows the screen as it is now (called only when the program is about to
-  // wait or look for input, so a burst of drawing costs one frame).
+  // Shows the screen as it is now (called when the program is about to wait
+  // for input, when a screen announces work, and during long work at most
+  // every 100 ms, so a burst of drawing costs one frame).
   virtual void Present(const CellScreen& screen) = 0;
   // Input that has arrived. With wait, blocks until there is at least one
   // event; without, returns at once (possibly nothing).

@@ -1,6 +1,7 @@
 #include "os/command_interpreter.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,8 @@
 
 namespace ddz {
 namespace {
+
+constexpr char kNotReadyReading[] = "Nicht bereit beim Lesen von Laufwerk ";
 
 std::vector<std::string> Words(std::string_view line) {
   std::vector<std::string> words;
@@ -55,8 +58,7 @@ void Dir(Machine& machine, char drive, const std::string& target) {
       ConsoleWrite(machine.screen(), MtoolsMissingNotice(drive));
       return;
     }
-    ConsoleWrite(machine.screen(), "Nicht bereit beim Lesen von Laufwerk " +
-                                       std::string(1, drive));
+    ConsoleWrite(machine.screen(), kNotReadyReading + std::string(1, drive));
     return;
   }
   machine.files().WriteAll(target, JoinCrLf(*lines));
@@ -65,11 +67,17 @@ void Dir(Machine& machine, char drive, const std::string& target) {
 void Format(Machine& machine, char drive, bool is_360) {
   const std::string letter(1, drive);
   if (FormatImageDrive(machine, drive, is_360)) return;
-  if (machine.files().Drives().Root(drive)) {
+  if (const auto root = machine.files().Drives().Root(drive)) {
+    // A drive whose directory is missing has no diskette in it, as the
+    // directory command reports too.
+    std::error_code ec;
+    const bool mounted = std::filesystem::is_directory(*root, ec);
     ConsoleWrite(machine.screen(),
-                 "Laufwerk "_cp + letter +
-                     ": ist ein Verzeichnis und kann nicht formatiert werden.\n"
-                     "Weiter mit einer Taste");
+                 mounted
+                     ? "Laufwerk "_cp + letter +
+                           ": ist ein Verzeichnis und kann nicht "
+                           "formatiert werden.\nWeiter mit einer Taste"
+                     : kNotReadyReading + letter + "\nWeiter mit einer Taste");
   } else {
     ConsoleWrite(machine.screen(),
                  "Ungültige Laufwerksangabe\nWeiter mit einer Taste"_cp);

@@ -9,8 +9,27 @@ Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
       files_(std::move(files)),
       printer_(printer) {}
 
-void Machine::Pump(bool wait) {
+void Machine::ShowScreen() {
   backend_.Present(screen_);
+  last_shown_ = clock_.TimeOfDay();
+}
+
+void Machine::ShowScreenIfDue() {
+  const double now = clock_.TimeOfDay();
+  // A frame older than the interval, or none yet, or a clock that went
+  // back (midnight) is due.
+  if (last_shown_ < 0 || now < last_shown_ ||
+      now - last_shown_ >= kShowInterval) {
+    ShowScreen();
+  }
+}
+
+void Machine::Pump(bool wait) {
+  if (wait) {
+    ShowScreen();
+  } else {
+    ShowScreenIfDue();
+  }
   if (pending_.empty()) {
     for (InputEvent& event : backend_.ReadEvents(wait))
       pending_.push_back(std::move(event));
@@ -61,7 +80,7 @@ std::string Machine::WaitForKey() {
 }
 
 void Machine::Sleep(double seconds) {
-  backend_.Present(screen_);
+  ShowScreen();
   clock_.Sleep(seconds);
 }
 

@@ -38,10 +38,19 @@ class Machine {
   // Blocks until a key is typed and returns it raw; mouse events meanwhile
   // only update the mouse driver.
   std::string WaitForKey();
-  // Shows the screen as it is now, before work that takes a while.
-  void ShowScreen() { backend_.Present(screen_); }
   // Shows the screen and sleeps; keys typed meanwhile stay buffered.
   void Sleep(double seconds);
+  // Shows the screen as it is now, before work that takes a while: a
+  // screen that announces work ("Bitte warten") calls it before the work
+  // starts, since otherwise the next wait for input would be the first to
+  // show it.
+  void ShowScreen();
+  // During long work: shows the screen when the last frame is at least
+  // kShowInterval old. A look for input without waiting shows it this way
+  // too, so that a printout polling for Esc sends a few frames a second
+  // rather than one per printed line.
+  void ShowScreenIfDue();
+  static constexpr double kShowInterval = 0.1;  // seconds
   void Beep() { backend_.Beep(); }
   // The equipment test: a monochrome adapter.
   bool Monochrome() const { return backend_.Monochrome(); }
@@ -58,6 +67,7 @@ class Machine {
   KeyBuffer keys_;
   MouseDriver mouse_;
   std::deque<InputEvent> pending_;  // arrived, not yet applied
+  double last_shown_ = -1;          // time of day of the last frame; -1 none
 };
 
 }  // namespace ddz

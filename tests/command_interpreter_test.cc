@@ -249,6 +249,16 @@ TEST_F(CommandInterpreterTest, FormatterCannotFormatADirectoryAndWaitsForAKey) {
   EXPECT_THROW(Run("c:\\dos\\Format A:"), ScriptExhausted);
 }
 
+TEST_F(CommandInterpreterTest,
+       FormatterOnADriveWithoutItsDirectoryHasNoDiskette) {
+  fs::remove_all(drive_a_);
+  Keys({"x"});
+  Run("c:\\dos\\Format A:");
+  EXPECT_EQ(Row(1).substr(0, 38), "Nicht bereit beim Lesen von Laufwerk A");
+  EXPECT_EQ(Row(2).substr(0, 22), "Weiter mit einer Taste");
+  EXPECT_EQ(backend_.Pending(), 0u);
+}
+
 TEST_F(CommandInterpreterTest, AnyOtherLineIsAnIllegalFunctionCall) {
   for (const char* line :
        {"", "dir", "dir a:", "dir a: Datei.INT", "dir a: > Datei.INT; rm -rf /",

@@ -163,13 +163,15 @@ TEST_F(FileListPrintTest, AbbrechenPrintsNothing) {
   EXPECT_EQ(printer_.bytes, "");
 }
 
-TEST_F(FileListPrintTest, EscBetweenEntriesStopsAtOnceAndEndsTheJob) {
+TEST_F(FileListPrintTest, EscBetweenEntriesStopsAtOnceAndStopsTheJob) {
   Fill(60);
   Keys({"CR", "a", "ESC",
         "b"});  // "a" is polled away after entry 1, Esc after 2
   Print(60);
   EXPECT_EQ(printer_.bytes, header_ + Entries(1, 2));
-  EXPECT_EQ(printer_.jobs_ended, 1);
+  // Stopped: not waited for until the destination has taken the rest.
+  EXPECT_EQ(printer_.jobs_stopped, 1);
+  EXPECT_EQ(printer_.jobs_ended, 0);
   EXPECT_EQ(backend_.Pending(), 1u);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "labels/printer_codes.h"
 #include "os/cp437.h"
 #include "os/dir_listing.h"
 #include "os/files/dos_files.h"
@@ -155,6 +156,13 @@ TEST_F(DemoSetTest, FileCatalogueIsTheReadInOfTheSampleDiskettes) {
   EXPECT_EQ(kat.substr(kat.size() - 2), "\r\n");
   // A subdirectory is among the entries.
   EXPECT_NE(kat.find("<DIR>"), std::string::npos);
+}
+
+TEST_F(DemoSetTest, InstalledPrinterIsAModelTheProgramKnows) {
+  DosFiles files(Demo(""), DriveMap{});
+  const std::optional<std::string> model = InstalledPrinterModel(files);
+  ASSERT_TRUE(model.has_value());
+  EXPECT_FALSE(SelectPrinterCodes(*model).printer_reset.empty()) << *model;
 }
 
 TEST_F(DemoSetTest, SampleDiskettesHaveDosNamesOnly) {

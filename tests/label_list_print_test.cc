@@ -142,7 +142,9 @@ TEST_F(PrintLabelListTest, EscAtTheNewSheetPauseStopsWithoutTheEndMark) {
   for (int i = 1; i <= 44; ++i) expected.push_back(ListLine(i));
   for (int i = 53; i <= 68; ++i) expected.push_back("");
   EXPECT_EQ(Lines(printer_.bytes), expected);
-  EXPECT_EQ(printer_.jobs_ended, 1);
+  // Stopped: not waited for until the destination has taken the rest.
+  EXPECT_EQ(printer_.jobs_stopped, 1);
+  EXPECT_EQ(printer_.jobs_ended, 0);
 }
 
 TEST_F(PrintLabelListTest, TheNewSheetPauseAsksForAKey) {
@@ -161,6 +163,7 @@ TEST_F(PrintLabelListTest, AKeyWaitingAtAContinuousPageBreak) {
   PrintLabelList(s());
   EXPECT_EQ(Lines(printer_.bytes).size(), 7u + 44 + 20);
   EXPECT_EQ(printer_.bytes.find("Listenende"), std::string::npos);
+  EXPECT_EQ(printer_.jobs_stopped, 1);
 }
 
 TEST_F(PrintLabelListTest, ThePreparationScreensAndTheirWaysOut) {

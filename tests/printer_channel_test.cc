@@ -164,6 +164,125 @@ TEST_F(PrinterChannelTest,
   ::close(reader);
 }
 
+TEST_F(PrinterChannelTest, AFifoKeptByTheCheckIsNotReadyOnceItsReaderLeft) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  PathPrinter printer(fifo);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_TRUE(printer.Ready());  // kept open from here
+  ::close(reader);
+  EXPECT_FALSE(printer.Ready());
+  const int next = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(next, 0);
+  EXPECT_TRUE(printer.Ready());
+  printer.Write("to the next reader");
+  printer.EndJob();
+  char buffer[64] = {};
+  EXPECT_EQ(::read(next, buffer, sizeof buffer), 18);
+  ::close(next);
+}
+
+enum class Destination {
+  kOneShotFifoReader,  // reads the FIFO once, to its end (cat FIFO > out)
+  kFifoNobodyReads,
+  kCommandTrue,     // exits 0 at once
+  kCommandHead100,  // exits 0 after 100 bytes
+  kCommandFalse,
+};
+
+struct DestinationCase {
+  const char* name;
+  Destination destination;
+  int error;  // of the job, 0 when it is printed
+};
+
+class PrinterDestinationTest : public PrinterChannelTest,
+                               public ::testing::WithParamInterface<
+                                   std::tuple<DestinationCase, std::size_t>> {};
+
+// The readiness check and a whole job: the job is printed, or it fails as
+// a device fault; never is a printout lost without a word.
+TEST_P(PrinterDestinationTest, TheJobArrivesOrIsADeviceFault) {
+  const auto& [c, size] = GetParam();
+  const std::string job(size, 'j');
+  const fs::path fifo = dir_ / "fifo";
+  std::unique_ptr<PrinterPort> printer;
+  std::string received;
+  std::thread reader;
+  switch (c.destination) {
+    case Destination::kOneShotFifoReader:
+    case Destination::kFifoNobodyReads:
+      ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+      printer = std::make_unique<PathPrinter>(fifo, milliseconds(2000));
+      break;
+    case Destination::kCommandTrue:
+      printer = std::make_unique<PipePrinter>("true", milliseconds(2000));
+      break;
+    case Destination::kCommandHead100:
+      printer = std::make_unique<PipePrinter>("head -c 100 >/dev/null",
+                                              milliseconds(2000));
+      break;
+    case Destination::kCommandFalse:
+      printer = std::make_unique<PipePrinter>("false", milliseconds(2000));
+      break;
+  }
+  if (c.destination == Destination::kOneShotFifoReader) {
+    reader = std::thread([&] {
+      const int fd = ::open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return;
+      char buffer[4096];
+      ssize_t n;
+      while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        received.append(buffer, static_cast<std::size_t>(n));
+      ::close(fd);
+    });
+    // The reader counts once it waits in its open().
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(2000);
+    bool ready = false;
+    while (!(ready = printer->Ready()) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(5));
+    }
+    EXPECT_TRUE(ready);
+    // The user confirms the printout a moment after the check.
+    std::this_thread::sleep_for(milliseconds(50));
+  } else {
+    EXPECT_EQ(printer->Ready(), c.destination != Destination::kFifoNobodyReads);
+  }
+  const int error = ErrorNumberOf([&] {
+    printer->Write(job);
+    printer->EndJob();
+  });
+  EXPECT_EQ(error, c.error);
+  if (reader.joinable()) {
+    // A reader still waiting for a writer is let go.
+    ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    reader.join();
+    EXPECT_EQ(received.size(), job.size());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DestinationsAndSizes, PrinterDestinationTest,
+    ::testing::Combine(
+        ::testing::Values(
+            DestinationCase{"OneShotFifoReader",
+                            Destination::kOneShotFifoReader, 0},
+            DestinationCase{"FifoNobodyReads", Destination::kFifoNobodyReads,
+                            err::kDeviceFault},
+            DestinationCase{"True", Destination::kCommandTrue,
+                            err::kDeviceFault},
+            DestinationCase{"Head100", Destination::kCommandHead100,
+                            err::kDeviceFault},
+            DestinationCase{"False", Destination::kCommandFalse,
+                            err::kDeviceFault}),
+        ::testing::Values(std::size_t{1000}, std::size_t{200000})),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" +
+             std::to_string(std::get<1>(info.param)) + "Bytes";
+    });
+
 TEST_F(PrinterChannelTest, APipeDeliversTheJobToItsCommand) {
   const fs::path out = dir_ / "out";
   PipePrinter printer("cat >> '" + out.string() + "'");
@@ -213,6 +332,26 @@ TEST_F(PrinterChannelTest, ACommandThatReadsNothingTimesOutQuickly) {
   EXPECT_EQ(ErrorNumberOf([&] { printer.Write(std::string(1 << 20, 'x')); }),
             err::kDeviceTimeout);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST_F(PrinterChannelTest, AStoppedJobEndsAtOnceWhileTheCommandDrains) {
+  const fs::path out = dir_ / "out";
+  PipePrinter printer("sleep 0.5; cat > '" + out.string() + "'",
+                      milliseconds(5000));
+  printer.Write("stopped here");
+  const auto start = std::chrono::steady_clock::now();
+  printer.StopJob();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(300));
+  // What was sent stays sent: the command still gets it.
+  std::this_thread::sleep_for(milliseconds(900));
+  EXPECT_EQ(Read(out), "stopped here");
+  EXPECT_TRUE(printer.Ready());  // and is collected
+
+  PathPrinter file(dir_ / "file.prn");
+  file.Write("part");
+  file.StopJob();
+  file.StopJob();  // no job: nothing happens
+  EXPECT_EQ(Read(dir_ / "file.prn"), "part");
 }
 
 // The processes whose parent is this one, zombies included.

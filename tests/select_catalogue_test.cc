@@ -144,6 +144,65 @@ TEST_F(SelectCatalogueTest, RefusedNamesAreAskedForAgain) {
   for (const auto& pause : pauses()) EXPECT_EQ(pause.seconds, 2);
 }
 
+struct RefusedName {
+  const char* name;
+  const char* typed;
+};
+
+class RefusedPathNameTest : public SelectCatalogueTest,
+                            public ::testing::WithParamInterface<RefusedName> {
+};
+
+// A path or a drive would create the file outside the working directory,
+// or one without a base name that no list shows.
+TEST_P(RefusedPathNameTest, IsAnInvalidInput) {
+  Keys({"F10"});
+  Type(GetParam().typed);
+  Keys({"CR", "ESC"});
+  EXPECT_EQ(Select("ETT", 1, "old"), "old");
+  EXPECT_EQ(Notes(), std::vector<std::string>{"Ungültige Eingabe !!" +
+                                              std::string(20, ' ')});
+}
+
+INSTANTIATE_TEST_SUITE_P(PathsAndDrives, RefusedPathNameTest,
+                         ::testing::Values(RefusedName{"SubDirectory", "sub/x"},
+                                           RefusedName{"Backslash", "a\\b"},
+                                           RefusedName{"BackslashAlone", "\\"},
+                                           RefusedName{"SlashAlone", "/"},
+                                           RefusedName{"DriveAlone", "C:"},
+                                           RefusedName{"DriveAndName", "a:x"}),
+                         [](const ::testing::TestParamInfo<RefusedName>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(SelectCatalogueTest, TheNamePromptStaysInItsBoxAndEscCancelsIt) {
+  Keys({"F10"});
+  EXPECT_THROW(Select(), ScriptExhausted);
+  const std::string frame = Text(16, 65, 1);
+  const std::string desktop = Text(17, 70, 5);
+
+  Keys({"F10"});
+  Type(std::string(30, 'x'));
+  Keys({"ESC"});
+  EXPECT_EQ(Select("ETT", 1, "old"), "old");
+  EXPECT_EQ(backend_.beeps, 10);  // 20 fit before the frame
+  EXPECT_EQ(Text(16, 44, 21), std::string(20, 'x') + " ");
+  EXPECT_EQ(Text(16, 65, 1), frame);
+  EXPECT_EQ(Text(17, 70, 5), desktop);
+
+  // The cursor moves within the text; typing inserts at it.
+  Keys({"F10"});
+  Type("ce");
+  Keys({"HOME"});
+  Type("a");
+  Keys({"END", "LEFT"});
+  Type("xd");
+  Keys({"LEFT", "BKSPACE", "RIGHT", "RIGHT", "RIGHT", "DEL", "HOME", "RIGHT"});
+  Type("b");
+  Keys({"CR"});
+  EXPECT_EQ(Select(), "abcde.ETT");
+}
+
 TEST_F(SelectCatalogueTest, AnEmptyNameReturnsTheEmptyText) {
   Keys({"F10", "CR"});
   EXPECT_EQ(Select("ETT", 1, "before"), "");

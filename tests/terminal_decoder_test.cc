@@ -13,6 +13,7 @@
 #include "os/terminal/input_decoder.h"
 #include "os/terminal/key_table.h"
 #include "os/terminal/terminfo.h"
+#include "support/scoped_env.h"
 
 namespace ddz {
 namespace {
@@ -207,15 +208,59 @@ TEST(InputDecoderTest, BegunSequenceWaitsLonger) {
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({"\x1b", "[", "1"})));
 }
 
-TEST(InputDecoderTest, EscFollowedByAKeyIsEscThenTheKey) {
-  // Alt+x arrives as ESC x; ESC ESC is Esc twice (the second one after
-  // its wait).
-  EXPECT_EQ(Describe(DecodeAll("\x1bx")), Describe(Keys({"\x1b", "x"})));
+TEST(InputDecoderTest, EscFollowedByAKeyThatIsNoCharacterIsEscThenTheKey) {
+  // ESC ESC is Esc twice (the second one after its wait).
   EXPECT_EQ(Describe(DecodeAll("\x1b\r")), Describe(Keys({"\x1b", "\r"})));
   EXPECT_EQ(Describe(DecodeAll("\x1b\x1b[A")),
             Describe(Keys({"\x1b", Ext(72)})));
   EXPECT_EQ(Describe(DecodeAll("\x1b\x1b", true)),
             Describe(Keys({"\x1b", "\x1b"})));
+}
+
+struct AltCase {
+  const char* name;
+  std::string after_esc;  // what the terminal sends behind the ESC
+  std::vector<InputEvent> events;
+};
+
+class AltKeyTest : public ::testing::TestWithParam<AltCase> {};
+
+// The Meta prefix of VTE, kitty and xterm (meta-sends-escape): ESC and a
+// character in one read are Alt with that character, never the Esc key.
+TEST_P(AltKeyTest, MetaPrefixIsAltWithTheCharacter) {
+  EXPECT_EQ(Describe(DecodeAll("\x1b" + GetParam().after_esc)),
+            Describe(GetParam().events));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alt, AltKeyTest,
+    ::testing::Values(AltCase{"AltQ", "q", Keys({Ext(16)})},
+                      AltCase{"AltShiftE", "E", Keys({Ext(18)})},
+                      AltCase{"AltL", "l", Keys({Ext(38)})},
+                      AltCase{"AltM", "m", Keys({Ext(50)})},
+                      AltCase{"Alt1", "1", Keys({Ext(120)})},
+                      AltCase{"Alt0", "0", Keys({Ext(129)})},
+                      AltCase{"AltMinus", "-", Keys({Ext(130)})},
+                      AltCase{"AltEquals", "=", Keys({Ext(131)})},
+                      // No such key on DOS: dropped, not Esc and a comma.
+                      AltCase{"AltComma", ",", Keys({})},
+                      AltCase{"AltSpace", " ", Keys({})},
+                      AltCase{"AltXThenY", "xy", Keys({Ext(45), "y"})}),
+    [](const ::testing::TestParamInfo<AltCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(InputDecoderTest, AltCharacterInTheNextReadWithinTheEscDelay) {
+  InputDecoder decoder(KeyTable::Builtin());
+  decoder.Feed("\x1b");
+  EXPECT_TRUE(decoder.TakeEvents().empty());
+  decoder.Feed("e");  // before the wait ran out
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({Ext(18)})));
+  // After the wait the Esc key stands alone and the letter is a letter.
+  decoder.Feed("\x1b");
+  decoder.Flush();
+  decoder.Feed("e");
+  EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({"\x1b", "e"})));
 }
 
 TEST(InputDecoderTest, Utf8SplitAndBroken) {
@@ -302,8 +347,9 @@ TEST(InputDecoderTest, TableEntriesOutsideCsiAndSs3) {
   decoder.Feed(
       "x\x1b"
       "3");
+  // ESC 3, which the table does not know, is Alt+3.
   EXPECT_EQ(Describe(decoder.TakeEvents()),
-            Describe(Keys({Ext(60), "\x1b", "3"})));
+            Describe(Keys({Ext(60), Ext(122)})));
 }
 
 TEST(InputDecoderTest, TerminfoSequencesJoinTheTable) {
@@ -317,8 +363,7 @@ TEST(InputDecoderTest, TerminfoSequencesJoinTheTable) {
 
 TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
   // The xterm and Linux console entries as installed on this machine.
-  const char* old_term = std::getenv("TERM");
-  const std::string saved = old_term ? old_term : "";
+  ScopedEnv term("TERM");
   struct Expect {
     const char* term;
     std::string sequence;
@@ -328,7 +373,7 @@ TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
                           Expect{"xterm-256color", "\x1bOP", Ext(59)},
                           Expect{"linux", "\x1b[[A", Ext(59)},
                           Expect{"screen", "\x1b[1~", Ext(71)}}) {
-    setenv("TERM", e.term, 1);
+    term.Set(e.term);
     const TerminfoFacts facts = ReadTerminfo(-1);
     if (!facts.found) continue;  // entry not installed here
     bool seen = false;
@@ -340,29 +385,18 @@ TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
       EXPECT_GE(facts.colors, 8);
     }
   }
-  if (old_term) {
-    setenv("TERM", saved.c_str(), 1);
-  } else {
-    unsetenv("TERM");
-  }
 }
 
 TEST(InputDecoderTest, EscDelayFromEnvironment) {
-  const char* old = std::getenv("ESCDELAY");
-  const std::string saved = old ? old : "";
+  ScopedEnv esc_delay("ESCDELAY");
   struct Case {
     const char* value;
     int expected;
   };
   for (const Case& c : {Case{"25", 25}, Case{"0", 0}, Case{"", 10},
                         Case{"abc", 10}, Case{"-5", 10}, Case{"12x", 10}}) {
-    setenv("ESCDELAY", c.value, 1);
+    esc_delay.Set(c.value);
     EXPECT_EQ(EscDelayFromEnvironment(10), c.expected) << c.value;
-  }
-  if (old) {
-    setenv("ESCDELAY", saved.c_str(), 1);
-  } else {
-    unsetenv("ESCDELAY");
   }
 }
 

@@ -238,6 +238,25 @@ TEST_F(TerminalEndToEndTest, ResizeShowsNoticeAndRedraws) {
   EXPECT_FALSE(Ended());
 }
 
+TEST_F(TerminalEndToEndTest, KeysAndClicksBehindTheNoticeAreDropped) {
+  ExpectTitleScreen();
+  Tmux("resize-window -x 79 -y 25");
+  ASSERT_TRUE(WaitFor([&] {
+    return Row(1).starts_with("Bitte das Terminal auf mindestens 80 x 25");
+  }));
+  Tmux("send-keys x Enter");
+  Tmux("send-keys -H " + Hex("\x1b[<0;20;2M\x1b[<0;20;2m"));
+  std::this_thread::sleep_for(200ms);
+  Tmux("resize-window -x 80 -y 25");
+  ASSERT_TRUE(WaitFor([&] { return ShowsTitle(); }));
+  // Still the title screen, which any key would have left.
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(ShowsTitle());
+  EXPECT_FALSE(Ended());
+  Tmux("send-keys x");
+  EXPECT_TRUE(WaitFor([&] { return Ended() || !ShowsTitle(); }));
+}
+
 TEST_F(TerminalEndToEndTest, SuspendAndContinueReenter) {
   ExpectTitleScreen();
   const pid_t pid = ProgramPid();
@@ -258,28 +277,66 @@ TEST_F(TerminalEndToEndTest, SuspendAndContinueReenter) {
   }
 }
 
+bool IsCrashSignal(int sig) {
+  return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL ||
+         sig == SIGTRAP || sig == SIGSYS;
+}
+
 class TerminalSignalTest : public TerminalEndToEndTest,
                            public ::testing::WithParamInterface<int> {};
 
-TEST_P(TerminalSignalTest, SignalRestoresTheTerminal) {
+TEST_P(TerminalSignalTest, SignalRestoresTheTerminalAndRemovesTheImageFile) {
   const int sig = GetParam();
   ExpectTitleScreen();
   const pid_t pid = ProgramPid();
   ASSERT_GT(pid, 0);
+  // The saved screen image is a work file of the run.
+  std::ofstream(work_dir_ / "Bild.0") << "image";
   ASSERT_EQ(kill(pid, sig), 0);
   ASSERT_TRUE(WaitFor([&] { return Ended(); }));
-  if (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE) {
+  if (IsCrashSignal(sig)) {
     // A crash: the default action follows (or a sanitizer's report).
     EXPECT_NE(ExitStatus(), 0);
   } else {
     EXPECT_EQ(ExitStatus(), 128 + sig);  // ended by the signal itself
   }
   ExpectTerminalRestored();
+  EXPECT_FALSE(std::filesystem::exists(work_dir_ / "Bild.0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSignalTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-                                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE),
+                                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
+                                           SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                           SIGPROF, SIGILL, SIGTRAP, SIGSYS,
+                                           SIGXCPU, SIGPWR, SIGRTMIN + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           const char* name = sigabbrev_np(info.param);
+                           return name != nullptr
+                                      ? std::string(name)
+                                      : "RT" + std::to_string(info.param);
+                         });
+
+class IgnoredSignalTest : public TerminalEndToEndTest,
+                          public ::testing::WithParamInterface<int> {};
+
+// A write past the file-size limit fails as a full disk and a write into a
+// closed pipe as a device fault; neither signal ends the program.
+TEST_P(IgnoredSignalTest, TheProgramGoesOn) {
+  ExpectTitleScreen();
+  const pid_t pid = ProgramPid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, GetParam()), 0);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(Ended());
+  EXPECT_TRUE(ShowsTitle());
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+  ExpectTerminalRestored();
+}
+
+INSTANTIATE_TEST_SUITE_P(WritesFailInstead, IgnoredSignalTest,
+                         ::testing::Values(SIGXFSZ, SIGPIPE),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return std::string(sigabbrev_np(info.param));
                          });

@@ -2,12 +2,20 @@
 // from DOS attributes to SGR, CP437 glyphs as UTF-8, and the cursor.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "app/startup.h"
 #include "os/cell_screen.h"
 #include "os/cp437.h"
 #include "os/terminal/frame_writer.h"
+#include "os/terminal/terminfo.h"
 #include "os/terminal/too_small_notice.h"
+#include "support/scoped_env.h"
+#include "support/screen_test.h"
 
 namespace ddz {
 namespace {
@@ -176,6 +184,219 @@ TEST(TooSmallNoticeTest, AsksForTheSizeInLinesThatFit) {
       << narrow;
   // Never below the window's last row.
   EXPECT_EQ(TooSmallNotice(2, 30).find("\x1b[3;1H"), std::string::npos);
+}
+
+// A small ANSI terminal that understands what the writer sends (CUP, SGR,
+// EL with the background colour, REP, DECTCEM, UTF-8), so that frames
+// written with the short forms can be checked for what they show.
+class MiniTerminal {
+ public:
+  struct Shown {
+    char32_t glyph = U' ';
+    int fg = -1;
+    int bg = -1;
+  };
+
+  void Feed(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+      const auto c = static_cast<unsigned char>(bytes[i]);
+      if (c == 0x1b) {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[');
+        std::size_t end = i + 2;
+        while (end < bytes.size() &&
+               !(bytes[end] >= 0x40 && bytes[end] <= 0x7e))
+          ++end;
+        ASSERT_LT(end, bytes.size());
+        Csi(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end + 1;
+        continue;
+      }
+      std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+      char32_t cp = length == 1 ? c : c & (0xFF >> (length + 1));
+      for (std::size_t k = 1; k < length; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      i += length;
+      Put(cp);
+    }
+  }
+
+  // The cell as the screen says it should look.
+  static Shown Expected(const Cell& cell) {
+    const int fg = cell.attr & 0x0F;
+    return {Cp437Glyph(cell.ch),
+            fg < 8 ? 30 + AnsiColour(fg) : 90 + AnsiColour(fg - 8),
+            40 + AnsiColour((cell.attr >> 4) & 7)};
+  }
+  const Shown& At(int row, int col) const {
+    return grid_[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
+  }
+
+ private:
+  void Put(char32_t cp) {
+    ASSERT_GE(row_, 1);
+    Shown& cell =
+        grid_[static_cast<std::size_t>((row_ - 1) * kScreenCols + col_ - 1)];
+    cell = {cp, fg_, bg_};
+    last_ = cp;
+    if (col_ < kScreenCols) ++col_;  // autowrap is off
+  }
+  void Csi(std::string_view params, char final_byte) {
+    std::vector<int> n;
+    std::string number;
+    for (char c : std::string(params) + ';') {
+      if (c == ';') {
+        n.push_back(number.empty() || number[0] == '?' ? 0 : std::stoi(number));
+        number.clear();
+      } else {
+        number += c;
+      }
+    }
+    switch (final_byte) {
+      case 'H':
+        row_ = n.size() >= 2 && n[0] > 0 ? n[0] : 1;
+        col_ = n.size() >= 2 && n[1] > 0 ? n[1] : 1;
+        break;
+      case 'J':
+        for (Shown& cell : grid_) cell = {U' ', -1, bg_};
+        break;
+      case 'K':
+        for (int c = col_; c <= kScreenCols; ++c) {
+          grid_[static_cast<std::size_t>((row_ - 1) * kScreenCols + c - 1)] = {
+              U' ', fg_, bg_};
+        }
+        break;
+      case 'b':
+        for (int k = 0; k < n[0]; ++k) Put(last_);
+        break;
+      case 'm':
+        for (int p : n) {
+          if (p == 0) fg_ = bg_ = -1;
+          if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg_ = p;
+          if (p >= 40 && p <= 47) bg_ = p;
+          if (p == 39) fg_ = -1;
+          if (p == 49) bg_ = -1;
+        }
+        break;
+      default:
+        break;  // cursor shape and visibility
+    }
+  }
+
+  std::array<Shown, kScreenCells> grid_{};
+  int row_ = 1;
+  int col_ = 1;
+  int fg_ = -1;
+  int bg_ = -1;
+  char32_t last_ = U' ';
+};
+
+struct ShortFormCase {
+  const char* name;
+  bool erase_line;
+  bool repeat;
+};
+
+class ShortFormsTest : public ScreenTest,
+                       public ::testing::WithParamInterface<ShortFormCase> {
+ protected:
+  // The program's own frames: the title screen, the main screen, a
+  // pull-down menu and a move in it, and a blinking row at the bottom
+  // (blink is never erased to the row end).
+  std::vector<CellScreen> ProgramFrames() {
+    std::vector<CellScreen> frames;
+    backend_.on_present = [&](const CellScreen& screen) {
+      frames.push_back(screen);
+    };
+    Keys({"x", "e", "DOWN"});
+    EXPECT_THROW(RunProgram(s()), ScriptExhausted);
+    backend_.on_present = nullptr;
+    CellScreen blinking = frames.back();
+    blinking.SetColor(0x8F, 4);
+    blinking.PrintAt(25, 1, std::string(80, ' '));
+    frames.push_back(blinking);
+    frames.push_back(frames.front());
+    return frames;
+  }
+};
+
+TEST_P(ShortFormsTest, FramesShowExactlyTheScreen) {
+  FrameWriter writer(
+      WriterOptions{false, true, GetParam().erase_line, GetParam().repeat});
+  MiniTerminal terminal;
+  for (const CellScreen& screen : ProgramFrames()) {
+    std::string out;
+    writer.Render(screen, out);
+    terminal.Feed(out);
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int col = 1; col <= kScreenCols; ++col) {
+        const auto want = MiniTerminal::Expected(screen.At(row, col));
+        const auto& got = terminal.At(row, col);
+        ASSERT_EQ(got.glyph, want.glyph) << row << "," << col;
+        ASSERT_EQ(got.bg, want.bg) << row << "," << col;
+        if (want.glyph != U' ') {
+          ASSERT_EQ(got.fg, want.fg) << row << "," << col;
+        }
+      }
+    }
+    std::string again;
+    writer.Render(screen, again);
+    EXPECT_EQ(again, "");  // the writer knows what it has sent
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ShortFormsTest,
+    ::testing::Values(ShortFormCase{"Plain", false, false},
+                      ShortFormCase{"EraseLine", true, false},
+                      ShortFormCase{"Repeat", false, true},
+                      ShortFormCase{"Both", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShortFormsUseTest, UsedOnlyWhereOfferedAndWhereTheyPay) {
+  CellScreen screen;
+  screen.SetColor(7, 1);
+  screen.Clear();
+  screen.PrintAt(1, 1, "AB");
+  screen.PrintAt(2, 1, std::string(40, '\xCD') + "xy");  // ═
+  std::string plain;
+  FrameWriter(WriterOptions{}).Render(screen, plain);
+  std::string short_forms;
+  FrameWriter(WriterOptions{false, true, true, true})
+      .Render(screen, short_forms);
+  // Without them today's output: every cell.
+  EXPECT_NE(plain.find("AB" + std::string(78, ' ')), std::string::npos);
+  EXPECT_EQ(plain.find("\x1b[K"), std::string::npos);
+  EXPECT_EQ(plain.find("b\x1b"), std::string::npos);
+  // With them: the row's blank tail erased, the rule repeated.
+  EXPECT_NE(short_forms.find("AB\x1b[K"), std::string::npos);
+  EXPECT_NE(short_forms.find("\u2550\x1b[39bxy"), std::string::npos);
+  EXPECT_LT(short_forms.size() * 4, plain.size());
+  // Two equal characters are cheaper as they are.
+  screen.PrintAt(3, 1, "zz");
+  std::string two;
+  FrameWriter writer(WriterOptions{false, true, true, true});
+  writer.Render(screen, two);
+  EXPECT_NE(two.find("\x1b[3;1Hzz\x1b[K"), std::string::npos) << two;
+}
+
+TEST(ShortFormsUseTest, TerminfoSaysWhichTerminalsOfferThem) {
+  ScopedEnv term("TERM");
+  struct Expect {
+    const char* term;
+    bool erase_line;
+    bool repeat;
+  };
+  for (const Expect& e :
+       {Expect{"xterm-256color", true, true}, Expect{"linux", true, false},
+        Expect{"tmux-256color", false, false}, Expect{"vt100", false, false}}) {
+    term.Set(e.term);
+    const TerminfoFacts facts = ReadTerminfo(-1);
+    if (!facts.found) continue;  // entry not installed here
+    EXPECT_EQ(facts.erase_line, e.erase_line) << e.term;
+    EXPECT_EQ(facts.repeat, e.repeat) << e.term;
+  }
 }
 
 }  // namespace

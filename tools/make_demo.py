@@ -7,7 +7,8 @@ DIR receives two label catalogues ("Testrun.ETT", the one the built-in label
 merges, and "Spiele.ETT"), two sample diskettes as the directories A/ and B/
 (small files with 8.3 names, a subdirectory, dates of the late 1980s) and the
 file catalogue "Demo.KAT" read in from them, entry for entry as the program's
-own read-in writes it. Every byte is made here: the program's formats are
+own read-in writes it, and the installed printer "PRNST.INI" (an Epson, so
+that labels print at once). Every byte is made here: the program's formats are
 CP437 text with CR LF lines and 187-byte label records.
 
 DIR may exist; files of the demo already in it are replaced.
@@ -102,6 +103,8 @@ DISK_B = [
     ("AUTOEXEC.BAT", 212, "15.11.89", "10:12"),
 ]
 DISK_NAMES = {"A": "WORD50", "B": "SPIELE1"}
+# The installed printer model, as "Drucker-Install" stores it.
+DEMO_PRINTER = "Epson"
 
 
 def label_record(values):
@@ -177,6 +180,8 @@ def main(argv):
             kat += kat_entry(DISK_NAMES[drive], line)
     with open(os.path.join(out, "Demo.KAT"), "wb") as catalogue:
         catalogue.write(kat)
+    with open(os.path.join(out, "PRNST.INI"), "wb") as printer:
+        printer.write(DEMO_PRINTER.encode(ENCODING) + CRLF)
     return 0
 
 

@@ -2,6 +2,7 @@
 #ifndef DDZ_UI_LINE_INPUT_H_
 #define DDZ_UI_LINE_INPUT_H_
 
+#include <optional>
 #include <string>
 
 #include "ui/session.h"
@@ -15,6 +16,14 @@ namespace ddz {
 // a key beyond max_length beeps. The cursor is shown while reading and
 // stays after the text (hidden) when the input ends.
 std::string LineInput(Session& s, int max_length = 255);
+
+// A line input held within width cells from the cursor, for a prompt in a
+// box: typed characters are inserted at the cursor, Left, Right, Home and
+// End move it within the text, Backspace and Del remove the character
+// before and under it, Enter ends the input and ESC cancels it (nothing
+// then). A character that would not fit beeps. The cells are drawn in the
+// colours current at the call; the cursor is hidden when the input ends.
+std::optional<std::string> LineInputInBox(Session& s, int width);
 
 }  // namespace ddz
 

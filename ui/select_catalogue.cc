@@ -1,6 +1,7 @@
 #include "ui/select_catalogue.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "os/cp437.h"
@@ -21,6 +22,7 @@ constexpr int kListRow = 6;
 constexpr int kListColumn = 16;
 constexpr int kNameWidth = 14;
 constexpr int kMaxBaseName = 8;
+constexpr int kBoxRight = 65;  // the new-name box's right frame
 
 std::string Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -156,7 +158,8 @@ bool AcceptExisting(Session& s, const std::string& upper_name) {
   return k != key::kEsc;
 }
 
-// The new-file dialogue; false when the user cancels at the warning.
+// The new-file dialogue; false when the user cancels with ESC, at the
+// prompt or at the warning.
 bool AskNewName(Session& s, const std::vector<std::string>& names,
                 std::string_view extension, std::string& file_name) {
   for (;;) {
@@ -164,12 +167,19 @@ bool AskNewName(Session& s, const std::vector<std::string>& names,
     OpenBox(s, 10, 15, 65, 17);
     s.Color(s.pal.black, s.pal.white);
     s.PrintAt(16, 15, "Bitte Dateinamen eingeben :  ");
-    const std::string input = LineInput(s);
+    // The input stays inside the box, up to its right frame.
+    const std::optional<std::string> typed =
+        LineInputInBox(s, kBoxRight - s.screen.CursorCol());
+    if (!typed) return false;
+    const std::string& input = *typed;
     if (input.empty()) {
       file_name.clear();
       return true;
     }
-    if (input.find_first_of(". ,") != std::string::npos) {
+    // Besides the characters no catalogue name has, a path ("sub/x",
+    // "..\\x") or a drive ("C:") would name a file outside the working
+    // directory, or none with a base name.
+    if (input.find_first_of(". ,/\\:") != std::string::npos) {
       ShowNote(s, "Ungültige Eingabe !!"_cp);
       continue;
     }
@@ -197,6 +207,7 @@ void SelectCatalogueFile(Session& s, std::string& file_name,
   s.Color(s.pal.bright_white, s.pal.red);
   s.PrintAt(11, 25, "Bitte warten, ich lade !!!");
   HideCursor(s);
+  s.machine.ShowScreen();
 
   const std::vector<std::string> names = CollectNames(s, extension);
   const int count = static_cast<int>(names.size()) - 1;

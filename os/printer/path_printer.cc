@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <linux/lp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -23,6 +24,12 @@ constexpr unsigned kUsbPrinterMajor = 180;     // /dev/usb/lp*
 bool UnderDev(const fs::path& path) {
   auto it = path.begin();
   return path.is_absolute() && ++it != path.end() && *it == "dev";
+}
+
+// A pipe whose reader has gone reports an error on its write end.
+bool ReaderGone(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
 }
 
 }  // namespace
@@ -79,6 +86,11 @@ int PathPrinter::StalledError(Kind kind, int fd) const {
 }
 
 bool PathPrinter::Ready() {
+  if (fd_ >= 0 && job_kind_ == Kind::kStream && ReaderGone(fd_)) {
+    // Kept from an earlier check, but its reader has left since.
+    ::close(fd_);
+    fd_ = -1;
+  }
   const Kind kind = fd_ >= 0 ? job_kind_ : KindNow();
   if (kind == Kind::kMissingDevice) return false;
   if (kind == Kind::kFile && fd_ < 0) {
@@ -93,6 +105,13 @@ bool PathPrinter::Ready() {
   }
   const int fd = fd_ >= 0 ? fd_ : OpenFor(kind);
   if (fd < 0) return false;
+  if (kind == Kind::kStream && fd_ < 0) {
+    // Closing a named pipe again would tell its reader that the printout
+    // has ended before it began: the descriptor is kept for the job.
+    fd_ = fd;
+    job_kind_ = kind;
+    return true;
+  }
   bool ready = true;
   if (kind == Kind::kParallel || kind == Kind::kUsb) {
     int status = 0;
@@ -127,6 +146,11 @@ void PathPrinter::Write(std::string_view bytes) {
     fd_ = -1;
     throw;
   }
+}
+
+void PathPrinter::StopJob() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 void PathPrinter::EndJob() {

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "os/printer/printer_channel.h"
@@ -76,6 +78,20 @@ bool WaitForChild(pid_t pid, std::chrono::milliseconds timeout, int& status) {
   }
 }
 
+// A second descriptor on the read side of the pipe whose write end is fd,
+// or -1 when the system gives none.
+int OpenReadEnd(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// The bytes still in the pipe that fd reads; 0 when it cannot be told.
+int UnreadBytes(int fd) {
+  int count = 0;
+  if (fd < 0 || ::ioctl(fd, FIONREAD, &count) != 0) return 0;
+  return count;
+}
+
 }  // namespace
 
 PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds timeout)
@@ -116,7 +132,9 @@ void PipePrinter::Start() {
   posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
   sigset_t defaults;
   sigemptyset(&defaults);
+  // The program ignores these two; the command gets them back.
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   char sh[] = "sh";
@@ -168,16 +186,25 @@ void PipePrinter::Write(std::string_view bytes) {
 void PipePrinter::EndJob() {
   ReapFinished();
   if (fd_ < 0) return;
+  // A read end of our own keeps the pipe, and what the command left in it,
+  // beyond the command's end; it reads nothing, so the command still sees
+  // the end of the job when the write end is closed.
+  const int probe = OpenReadEnd(fd_);
   ::close(fd_);
   fd_ = -1;
   const pid_t pid = pid_;
   pid_ = -1;
   int status = 0;
-  if (!WaitForChild(pid, timeout_, status)) {
+  const bool ended = WaitForChild(pid, timeout_, status);
+  const int unread = ended ? UnreadBytes(probe) : 0;
+  if (probe >= 0) ::close(probe);
+  if (!ended) {
     still_running_.push_back(pid);  // slow, not failed: it ends on its own
     return;
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  // A command that ended before it had read the whole printout (true,
+  // head -c 100) lost the rest of it.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || unread > 0) {
     throw RuntimeError(err::kDeviceFault, command_);
   }
 }

@@ -16,6 +16,11 @@ void PrintJob::Line(std::string_view text) {
   printer_.Write("\r\n");
 }
 
+void PrintJob::Stop() {
+  finished_ = true;
+  printer_.StopJob();
+}
+
 void PrintJob::Finish() {
   finished_ = true;
   printer_.EndJob();

@@ -47,6 +47,7 @@ class PathPrinter : public PrinterPort {
   bool Ready() override;
   void Write(std::string_view bytes) override;
   void EndJob() override;
+  void StopJob() override;
 
  private:
   enum class Kind { kMissingDevice, kFile, kParallel, kUsb, kStream };
@@ -79,6 +80,8 @@ class PipePrinter : public PrinterPort {
   // a command that fails is a device fault (25). One still running then is
   // left to finish on its own and collected by a later Ready or EndJob.
   void EndJob() override;
+  // Closes the pipe; the command is collected by a later Ready or EndJob.
+  void StopJob() override { Abandon(); }
 
  private:
   void Start();

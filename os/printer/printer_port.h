@@ -18,6 +18,10 @@ class PrinterPort {
   // Ends the current job (closes a pipe, flushes a file); harmless when no
   // job runs.
   virtual void EndJob() = 0;
+  // The user stopped the printout: the job ends at once. What was sent
+  // stays sent; the destination is not waited for (a print command drains
+  // on its own) and nothing is reported. Never throws.
+  virtual void StopJob() = 0;
 };
 
 }  // namespace ddz

@@ -96,9 +96,63 @@ void FrameWriter::SetCursor(const CursorState& cursor, std::string& out) {
   cursor_visible_ = true;
 }
 
+void FrameWriter::Drawn(const Cell& cell, int row, int col) {
+  shown_[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)] = cell;
+  // Autowrap is off: at the last column the cursor stays put.
+  if (col < kScreenCols) {
+    row_ = row;
+    col_ = col + 1;
+  } else {
+    row_ = 0;
+    col_ = 0;
+  }
+}
+
+void FrameWriter::RenderRow(const Cell* cells, int row, std::string& out) {
+  Cell* shown = &shown_[static_cast<std::size_t>((row - 1) * kScreenCols)];
+  const bool short_forms = options_.erase_line || options_.repeat;
+  int run_last = 0;  // the last column of the run of equal cells at col
+  for (int col = 1; col <= kScreenCols; ++col) {
+    const Cell& cell = cells[col - 1];
+    if (valid_ && cell == shown[col - 1]) continue;
+    MoveTo(row, col, out);
+    const Pen pen = PenOf(cell.attr);
+    SetPen(pen, out);
+    if (short_forms && col > run_last) {
+      run_last = col;
+      while (run_last < kScreenCols && cells[run_last] == cell) ++run_last;
+    }
+    const int copies = short_forms ? run_last - col : 0;
+    // Erasing leaves the background and no blink or reverse video; it pays
+    // when more than its three bytes' worth of cells would be sent.
+    if (options_.erase_line && run_last == kScreenCols && cell.ch == ' ' &&
+        !pen.blink && !pen.reverse &&
+        std::count_if(&shown[col - 1], &shown[kScreenCols], [&](const Cell& c) {
+          return !valid_ || c != cell;
+        }) > 3) {
+      out += "\x1b[K";
+      std::fill(&shown[col - 1], &shown[kScreenCols], cell);
+      break;  // the rest of the row is done; the cursor has not moved
+    }
+    std::string glyph;
+    AppendUtf8(glyph, Cp437Glyph(cell.ch));
+    out += glyph;
+    Drawn(cell, row, col);
+    // Repeating costs ESC [ n b; it pays when the copies cost more.
+    if (options_.repeat && copies > 0 &&
+        static_cast<std::size_t>(copies) * glyph.size() >
+            3 + std::to_string(copies).size()) {
+      out += "\x1b[";
+      AppendNumber(out, copies);
+      out += 'b';
+      for (int c = col + 1; c <= col + copies; ++c) Drawn(cell, row, c);
+      col += copies;
+    }
+  }
+}
+
 void FrameWriter::Render(const CellScreen& screen, std::string& out) {
   const auto cells = screen.Cells();
-  bool drawing = false;
   if (!valid_) {
     // Everything anew: the pen, the cursor and every cell are unknown.
     out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
@@ -108,6 +162,7 @@ void FrameWriter::Render(const CellScreen& screen, std::string& out) {
     row_ = 1;
     col_ = 1;
   }
+  bool drawing = false;
   for (int row = 1; row <= kScreenRows; ++row) {
     const std::size_t row_start =
         static_cast<std::size_t>((row - 1) * kScreenCols);
@@ -115,30 +170,14 @@ void FrameWriter::Render(const CellScreen& screen, std::string& out) {
                              &shown_[row_start])) {
       continue;  // the common case: a row without changes
     }
-    for (int col = 1; col <= kScreenCols; ++col) {
-      const std::size_t i =
-          static_cast<std::size_t>((row - 1) * kScreenCols + col - 1);
-      const Cell& cell = cells[i];
-      if (valid_ && cell == shown_[i]) continue;
-      if (!drawing) {
-        // The cursor is hidden while cells are drawn, so that it does not
-        // flicker across the screen.
-        if (cursor_visible_) out += "\x1b[?25l";
-        cursor_visible_ = false;
-        drawing = true;
-      }
-      MoveTo(row, col, out);
-      SetPen(PenOf(cell.attr), out);
-      AppendUtf8(out, Cp437Glyph(cell.ch));
-      shown_[i] = cell;
-      // Autowrap is off: at the last column the cursor stays put.
-      if (col < kScreenCols) {
-        ++col_;
-      } else {
-        row_ = 0;
-        col_ = 0;
-      }
+    if (!drawing) {
+      // The cursor is hidden while cells are drawn, so that it does not
+      // flicker across the screen.
+      if (cursor_visible_) out += "\x1b[?25l";
+      cursor_visible_ = false;
+      drawing = true;
     }
+    RenderRow(&cells[row_start], row, out);
   }
   valid_ = true;
   SetCursor(screen.Cursor(), out);

@@ -25,6 +25,11 @@ struct WriterOptions {
   bool monochrome = false;
   // DECSCUSR for underline and block cursors (not on the Linux console).
   bool cursor_shapes = true;
+  // EL (ESC [ K) for blanks to the end of a row: only where the terminal
+  // erases in the current background colour (terminfo "el" and "bce").
+  bool erase_line = false;
+  // REP (ESC [ n b) for a run of one character (terminfo "rep").
+  bool repeat = false;
 };
 
 class FrameWriter {
@@ -53,6 +58,10 @@ class FrameWriter {
   void SetPen(const Pen& pen, std::string& out);
   void MoveTo(int row, int col, std::string& out);
   void SetCursor(const CursorState& cursor, std::string& out);
+  // Draws the changed cells of one row.
+  void RenderRow(const Cell* cells, int row, std::string& out);
+  // The cell at (row, col) on its way out: shown_ and the cursor follow.
+  void Drawn(const Cell& cell, int row, int col);
 
   WriterOptions options_;
   bool valid_ = false;

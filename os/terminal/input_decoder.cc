@@ -19,6 +19,29 @@ bool IsParameterByte(unsigned char c) { return c >= 0x30 && c <= 0x3F; }
 bool IsIntermediateByte(unsigned char c) { return c >= 0x20 && c <= 0x2F; }
 bool IsFinalByte(unsigned char c) { return c >= 0x40 && c <= 0x7E; }
 
+// The DOS scan code of Alt with a printable character: letters by their
+// key's scan code, the digits 120-129, "-" 130 and "=" 131; 0 for the
+// characters that have no Alt key on DOS.
+int AltScanCode(unsigned char c) {
+  static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL",
+                                               "ZXCVBNM"};
+  static constexpr int kRowStarts[] = {16, 30, 44};
+  const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  for (int r = 0; r < 3; ++r) {
+    const std::size_t at = kRows[r].find(upper);
+    if (at != std::string_view::npos) {
+      return kRowStarts[r] + static_cast<int>(at);
+    }
+  }
+  if (c >= '1' && c <= '9') return 120 + (c - '1');
+  if (c == '0') return 129;
+  if (c == '-') return 130;
+  if (c == '=') return 131;
+  return 0;
+}
+
+bool IsPrintable(unsigned char c) { return c >= 0x20 && c <= 0x7E; }
+
 // Splits "1;5" into numbers; a missing number is 0.
 std::vector<int> Numbers(std::string_view params) {
   std::vector<int> out;
@@ -94,13 +117,21 @@ std::size_t InputDecoder::DecodeEscape(std::size_t pos) {
   if (rest.size() < 2) return 0;
   const auto introducer = static_cast<unsigned char>(rest[1]);
   if (introducer != '[' && introducer != 'O') {
-    // Not CSI or SS3: a sequence of the terminal's own table, or the Esc
-    // key followed by an ordinary key (Alt+x arrives as ESC x).
+    // Not CSI or SS3: a sequence of the terminal's own table, Alt with a
+    // character (the terminal's Meta prefix: ESC x), or the Esc key
+    // followed by a key that is not a character.
     const std::string_view head = rest.substr(0, kMaxSequence);
     if (table_.IsProperPrefix(head)) return 0;
     if (std::size_t n = table_.LongestMatch(head)) {
       events_.push_back(InputEvent::Key(*table_.Find(rest.substr(0, n))));
       return n;
+    }
+    if (IsPrintable(introducer)) {
+      // An Alt key DOS does not have is dropped like any unknown key.
+      if (const int scan = AltScanCode(introducer)) {
+        events_.push_back(InputEvent::Key(ExtendedKey(scan)));
+      }
+      return 2;
     }
     events_.push_back(InputEvent::Key("\x1b"));
     return 1;

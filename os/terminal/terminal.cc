@@ -2,16 +2,14 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,20 +21,20 @@
 #include "os/terminal/terminfo.h"
 #include "os/terminal/too_small_notice.h"
 #include "os/terminal/tty_io.h"
+#include "os/terminal/tty_reader.h"
 
 namespace ddz {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
 // Alternate screen, autowrap off, cursor hidden, mouse reports of presses,
-// releases and drags in SGR form, blank screen.
+// releases and drags in SGR form, Alt+key as ESC and the key (xterm's
+// meta-sends-escape, as the other terminals do by default), blank screen.
 constexpr std::string_view kEnter =
     "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h"
-    "\x1b[0m\x1b[H\x1b[2J";
+    "\x1b[?1036h\x1b[0m\x1b[H\x1b[2J";
 
 std::string RestoreBytes(bool cursor_shapes) {
-  std::string bytes = "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+  std::string bytes = "\x1b[0m\x1b[?1036l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
   if (cursor_shapes) bytes += "\x1b[0 q";
   bytes += "\x1b[?7h\x1b[?25h\x1b[?1049l";
   return bytes;
@@ -77,10 +75,12 @@ class TtyTerminal : public Terminal {
   void Beep() override { Send("\a"); }
   bool Monochrome() const override { return monochrome_; }
   void Restore() override;
+  void RemoveOnExit(std::string_view host_path) override {
+    ddz::RemoveOnExit(host_path);
+  }
 
  private:
   void Send(std::string_view bytes);
-  void ReadTty();
   void OnWake();
   void Redraw();
   [[noreturn]] void TerminalLost();
@@ -93,8 +93,7 @@ class TtyTerminal : public Terminal {
   bool monochrome_ = false;
   std::string restore_;
   FrameWriter writer_;
-  InputDecoder decoder_;
-  SteadyClock::time_point deadline_{};  // for an unfinished sequence
+  std::optional<TtyReader> reader_;
   CellScreen shown_;  // the screen of the last Present, for redraws
   bool have_screen_ = false;
   bool too_small_ = false;
@@ -102,10 +101,7 @@ class TtyTerminal : public Terminal {
 };
 
 TtyTerminal::TtyTerminal(int fd, const termios& saved)
-    : fd_(fd),
-      saved_(saved),
-      writer_(WriterOptions{}),
-      decoder_(KeyTable::Builtin()) {
+    : fd_(fd), saved_(saved), writer_(WriterOptions{}) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
     close(fd_);
@@ -118,8 +114,12 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
   // A terminal terminfo does not know is taken to have colours.
   monochrome_ = NoColorRequested() || (facts.found && facts.colors < 8);
   const bool cursor_shapes = !IsLinuxConsole();
-  writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes});
-  decoder_ = InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100);
+  writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes,
+                                      facts.erase_line, facts.repeat});
+  reader_.emplace(
+      fd_, wake_read_,
+      InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100),
+      TtyReader::Hooks{[this] { OnWake(); }, [this] { TerminalLost(); }});
   restore_ = RestoreBytes(cursor_shapes);
 
   const termios raw = RawMode(saved_);
@@ -131,6 +131,8 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
 }
 
 void TtyTerminal::Restore() {
+  // Also after the terminal was lost: the program ends either way.
+  RemoveExitFileNow();
   if (!active_) return;
   active_ = false;
   // Restored before the handlers go, so that a signal in between finds
@@ -194,53 +196,21 @@ void TtyTerminal::TerminalLost() {
   throw ProgramExit{1};
 }
 
-void TtyTerminal::ReadTty() {
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(fd_, buffer, sizeof buffer);
-    if (n > 0) {
-      decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-    TerminalLost();  // end of file or an error: the terminal has gone
-  }
-  const int pending = decoder_.PendingTimeoutMs();
-  if (pending >= 0) {
-    deadline_ = SteadyClock::now() + std::chrono::milliseconds(pending);
-  }
+// While the notice hides the program's screen, keys and clicks would act
+// unseen: they are dropped. A release still goes through, so that a button
+// pressed before the window shrank is not left held.
+void DropUnseenInput(std::vector<InputEvent>& events) {
+  std::erase_if(events, [](const InputEvent& event) {
+    return event.kind != InputEvent::Kind::kMouseRelease;
+  });
 }
 
 std::vector<InputEvent> TtyTerminal::ReadEvents(bool wait) {
-  if (!active_) return {};
-  bool polled = false;
   for (;;) {
-    if (decoder_.PendingTimeoutMs() >= 0 && SteadyClock::now() >= deadline_) {
-      decoder_.Flush();
-    }
-    std::vector<InputEvent> events = decoder_.TakeEvents();
-    if (!events.empty() || (polled && !wait)) return events;
-
-    int timeout = wait ? -1 : 0;
-    if (wait && decoder_.PendingTimeoutMs() >= 0) {
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-          deadline_ - SteadyClock::now());
-      timeout = static_cast<int>(std::max<long long>(left.count(), 0));
-    }
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_read_, POLLIN, 0}};
-    const int n = poll(fds, 2, timeout);
-    polled = true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
-    }
-    if (fds[1].revents & POLLIN) OnWake();
-    if (fds[0].revents & POLLIN) {
-      ReadTty();
-    } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-      TerminalLost();
-    }
+    if (!active_ || !reader_) return {};
+    std::vector<InputEvent> events = reader_->ReadEvents(wait);
+    if (too_small_) DropUnseenInput(events);
+    if (!events.empty() || !wait) return events;
   }
 }
 

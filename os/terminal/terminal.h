@@ -6,6 +6,7 @@
 #define DDZ_OS_TERMINAL_TERMINAL_H_
 
 #include <memory>
+#include <string_view>
 
 #include "os/backend.h"
 
@@ -17,8 +18,12 @@ class Terminal : public Backend {
   // std::runtime_error when there is no terminal.
   static std::unique_ptr<Terminal> Open();
   ~Terminal() override = default;
-  // Puts the terminal back as it was (also done by the destructor).
+  // Puts the terminal back as it was (also done by the destructor) and
+  // removes the exit file.
   virtual void Restore() = 0;
+  // A work file (host path) that must not outlive the program: removed on
+  // every way out that restores the terminal, signals included.
+  virtual void RemoveOnExit(std::string_view host_path) = 0;
 };
 
 }  // namespace ddz

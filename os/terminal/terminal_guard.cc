@@ -12,6 +12,7 @@ namespace ddz {
 namespace {
 
 constexpr std::size_t kMaxBytes = 512;
+constexpr std::size_t kMaxPath = 4096;
 
 // Everything the handlers use lives here, filled before they are installed.
 struct GuardState {
@@ -23,17 +24,26 @@ struct GuardState {
   std::size_t enter_length = 0;
   char restore[kMaxBytes] = {};
   std::size_t restore_length = 0;
+  char remove_path[kMaxPath] = {};  // "" when there is no file to remove
 };
 
 GuardState g_state;
 volatile sig_atomic_t g_active = 0;
 
-constexpr int kRestoringSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT,
-                                     SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
-constexpr int kTerminationSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kAllSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,
-                               SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,
-                               SIGTSTP, SIGCONT, SIGWINCH};
+// Signals whose default action ends the program by a fault of its own:
+// the terminal is put back even when they were ignored when it started.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                 SIGILL,  SIGTRAP, SIGSYS};
+// The other signals whose default action ends the program (the real-time
+// signals join them at run time). One the caller chose to ignore (nohup)
+// stays ignored.
+constexpr int kEndingSignals[] = {
+    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGIO};
+// Ignored while the program runs: a write past the file-size limit or into
+// a closed pipe fails with an error the program reports (EFBIG is a full
+// disk) instead of ending it in the middle of a rewrite.
+constexpr int kIgnoredSignals[] = {SIGXFSZ, SIGPIPE};
 
 struct sigaction g_previous[NSIG];
 bool g_installed[NSIG] = {};
@@ -65,9 +75,14 @@ void Wake(char why) {
   }
 }
 
+void RemoveScratchFile() {
+  if (g_state.remove_path[0] != '\0') unlink(g_state.remove_path);
+}
+
 void OnRestoringSignal(int sig) {
   const int saved_errno = errno;
   RestoreTerminalNow();
+  RemoveScratchFile();
   g_active = 0;
   // The previous action (normally the default: end, or end with a core
   // dump) takes the signal once this handler returns.
@@ -113,7 +128,7 @@ void Install(int sig, void (*handler)(int), int flags) {
 
 std::size_t CopyBytes(char* to, std::string_view from) {
   const std::size_t n = std::min(from.size(), kMaxBytes);
-  std::memcpy(to, from.data(), n);
+  if (n > 0) std::memcpy(to, from.data(), n);
   return n;
 }
 
@@ -135,18 +150,16 @@ void InstallTerminalGuard(const GuardSetup& setup) {
     stack.ss_size = sizeof g_alt_stack;
     sigaltstack(&stack, nullptr);
   }
-  for (int sig : kRestoringSignals) {
-    const bool termination = std::find(std::begin(kTerminationSignals),
-                                       std::end(kTerminationSignals),
-                                       sig) != std::end(kTerminationSignals);
-    if (termination) {
-      // A signal the caller chose to ignore (nohup) stays ignored.
-      struct sigaction current_action {};
-      sigaction(sig, nullptr, &current_action);
-      if (current_action.sa_handler == SIG_IGN) continue;
-    }
+  for (int sig : kCrashSignals) Install(sig, OnRestoringSignal, SA_ONSTACK);
+  auto install_ending = [](int sig) {
+    struct sigaction current_action {};
+    sigaction(sig, nullptr, &current_action);
+    if (current_action.sa_handler == SIG_IGN) return;
     Install(sig, OnRestoringSignal, SA_ONSTACK);
-  }
+  };
+  for (int sig : kEndingSignals) install_ending(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_ending(sig);
+  for (int sig : kIgnoredSignals) Install(sig, SIG_IGN, 0);
   Install(SIGTSTP, OnStop, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
@@ -154,11 +167,21 @@ void InstallTerminalGuard(const GuardSetup& setup) {
 
 void RemoveTerminalGuard() {
   g_active = 0;
-  for (int sig : kAllSignals) {
+  for (int sig = 1; sig < NSIG; ++sig) {
     if (g_installed[sig]) sigaction(sig, &g_previous[sig], nullptr);
     g_installed[sig] = false;
   }
 }
+
+void RemoveOnExit(std::string_view host_path) {
+  // Kept only when it fits; a path cut short would name another file.
+  const bool fits = host_path.size() < kMaxPath;
+  const std::size_t n = fits ? host_path.size() : 0;
+  if (n > 0) std::memcpy(g_state.remove_path, host_path.data(), n);
+  g_state.remove_path[n] = '\0';
+}
+
+void RemoveExitFileNow() { RemoveScratchFile(); }
 
 void RestoreTerminalNow() {
   if (!g_active) return;

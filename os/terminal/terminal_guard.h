@@ -21,12 +21,19 @@ struct GuardSetup {
   int wake_fd = -1;          // a byte is written here on resize and on continue
 };
 
-// Installs the handlers for SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV,
-// SIGABRT, SIGBUS, SIGFPE (restore, then the previous action re-raised),
-// SIGTSTP (restore and stop), SIGCONT (re-enter, wake) and SIGWINCH (wake).
+// Installs the handlers for every signal whose default action ends the
+// program (restore, remove the exit file, then the previous action
+// re-raised), SIGTSTP (restore and stop), SIGCONT (re-enter, wake) and
+// SIGWINCH (wake); SIGXFSZ and SIGPIPE are ignored, so that the writes they
+// would end the program for fail with EFBIG and EPIPE instead.
 void InstallTerminalGuard(const GuardSetup& setup);
 // Puts the previous handlers back.
 void RemoveTerminalGuard();
+// A file (host path) that is removed whenever the program ends with the
+// terminal restored: by a signal here, on the normal way out by
+// RemoveExitFileNow.
+void RemoveOnExit(std::string_view host_path);
+void RemoveExitFileNow();
 // Writes the restore bytes and the saved termios settings (safe in a
 // signal handler; does nothing once the guard is removed).
 void RestoreTerminalNow();

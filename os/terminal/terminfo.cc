@@ -51,6 +51,13 @@ TerminfoFacts ReadTerminfo(int fd) {
   facts.found = true;
   std::string colors = "colors";
   facts.colors = tigetnum(colors.data());
+  std::string bce = "bce";
+  const char* el = StringCapability("el");
+  const char* rep = StringCapability("rep");
+  facts.erase_line = el != nullptr && std::string_view(el) == "\x1b[K" &&
+                     tigetflag(bce.data()) > 0;
+  facts.repeat =
+      rep != nullptr && std::string_view(rep) == "%p1%c\x1b[%p2%{1}%-%db";
   for (const Capability& cap : kKeyCapabilities) {
     const char* value = StringCapability(cap.name);
     // Only escape sequences: a key that sends a plain control character

@@ -1,5 +1,7 @@
-// What the terminfo entry of $TERM says about the terminal: its colours and
-// the sequences of its extended keys. Only read, never used for drawing.
+// What the terminfo entry of $TERM says about the terminal: its colours, the
+// sequences of its extended keys, and whether it offers the two sequences
+// the frame writer may shorten frames with. The writer still sends its own
+// ANSI sequences; terminfo only says which of them the terminal knows.
 #ifndef DDZ_OS_TERMINAL_TERMINFO_H_
 #define DDZ_OS_TERMINAL_TERMINFO_H_
 
@@ -14,6 +16,10 @@ namespace ddz {
 struct TerminfoFacts {
   bool found = false;  // setupterm knew the terminal
   int colors = -1;     // tigetnum("colors"); -1 when absent
+  // "el" is ESC [ K and "bce" says it erases in the current background.
+  bool erase_line = false;
+  // "rep" is the character and ESC [ n-1 b (the ECMA-48 REP).
+  bool repeat = false;
   // Key sequence and raw key text, for the keys the program knows.
   std::vector<std::pair<std::string, std::string>> keys;
 };

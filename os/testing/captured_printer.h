@@ -14,12 +14,14 @@ class CapturedPrinter : public PrinterPort {
   bool Ready() override { return ready; }
   void Write(std::string_view bytes) override;
   void EndJob() override;
+  void StopJob() override { ++jobs_stopped; }
 
   bool ready = true;
   int fail_with_error = 0;      // not 0: Write throws this run-time error
   int fail_end_with_error = 0;  // not 0: EndJob throws this one
   std::string bytes;
   int jobs_ended = 0;
+  int jobs_stopped = 0;
 };
 
 }  // namespace ddz
