@@ -42,7 +42,7 @@ TEST(LabelRecordTest, FieldsAreStoredLeftJustifiedBlankFilledAndCut) {
     record.Set(c.field, Utf8ToCp437(c.utf8_value));
     const std::string bytes = record.ToBytes();
     ASSERT_EQ(bytes.size(), 187u);
-    const LabelFieldSpec where = LabelFieldOf(c.field);
+    const LabelFieldLayout where = LabelFieldOf(c.field);
     EXPECT_EQ(Cp437ToUtf8(bytes.substr(where.offset, where.width)),
               c.stored_utf8)
         << "field " << c.field;

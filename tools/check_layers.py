@@ -37,10 +37,6 @@ HOST_HEADER_ALLOWED = {
     # The program's entry point builds the machine from the host's
     # working directory.
     "app/main.cc": {"filesystem"},
-    # Host paths not yet behind the file seam.
-    "app/help.h": {"filesystem"},
-    "ui/catalogue_file.h": {"filesystem"},
-    "ui/file_finder.cc": {"filesystem"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -84,7 +84,7 @@ LabelRecord CatalogueFile::Read(int n) {
 }
 
 std::string_view CatalogueFile::FieldOf(int n, int field) {
-  const LabelFieldSpec where = LabelFieldOf(field);
+  const LabelFieldLayout where = LabelFieldOf(field);
   return RecordBytes(n).substr(static_cast<std::size_t>(where.offset),
                                static_cast<std::size_t>(where.width));
 }

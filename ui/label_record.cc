@@ -5,7 +5,7 @@
 namespace ddz {
 namespace {
 
-constexpr std::array<LabelFieldSpec, kLabelFieldCount> kFields = {{
+constexpr std::array<LabelFieldLayout, kLabelFieldCount> kFields = {{
     {0, 5},     // DiskNr
     {5, 3},     // DiskBox
     {8, 15},    // ProgrammName
@@ -29,7 +29,7 @@ std::size_t IndexOf(int number) {
 
 }  // namespace
 
-LabelFieldSpec LabelFieldOf(int number) { return kFields[IndexOf(number)]; }
+LabelFieldLayout LabelFieldOf(int number) { return kFields[IndexOf(number)]; }
 
 std::string WithoutTrailingBlanks(std::string_view value) {
   const auto last = value.find_last_not_of(' ');
@@ -53,7 +53,7 @@ LabelRecord LabelRecord::FromBytes(std::string_view bytes) {
   full.resize(kLabelRecordLength, '\0');
   LabelRecord record;
   for (int n = 1; n <= kLabelFieldCount; ++n) {
-    const LabelFieldSpec where = kFields[IndexOf(n)];
+    const LabelFieldLayout where = kFields[IndexOf(n)];
     record.fields_[IndexOf(n)].assign(full,
                                       static_cast<std::size_t>(where.offset),
                                       static_cast<std::size_t>(where.width));

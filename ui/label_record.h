@@ -33,13 +33,14 @@ inline constexpr int kKommentar2 = 11;
 inline constexpr int kKommentar3 = 12;
 }  // namespace label_field
 
-struct LabelFieldSpec {
+// Where a field lies in the record's 187 bytes.
+struct LabelFieldLayout {
   int offset;
   int width;
 };
 
 // Offset and width of field number 1 to 12.
-LabelFieldSpec LabelFieldOf(int number);
+LabelFieldLayout LabelFieldOf(int number);
 
 // The value stored for a field: cut to the width or filled with blanks.
 std::string FitToWidth(std::string_view value, int width);
