@@ -10,12 +10,6 @@
 namespace ddz {
 namespace {
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{}
-                                                   : text.substr(0, end + 1));
-}
-
 void AppendSingle(std::string& bytes, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   for (int shift = 0; shift < 32; shift += 8) {

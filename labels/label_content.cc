@@ -13,12 +13,6 @@
 namespace ddz {
 namespace {
 
-std::string WithoutTrailingBlanks(std::string text) {
-  const auto end = text.find_last_not_of(' ');
-  text.resize(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
 void DrawContentScreen(Session& s, const LabelColours& c, const LabelBox& box) {
   s.Color(c.c1, c.c4);
   s.Cls();

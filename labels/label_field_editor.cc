@@ -20,12 +20,6 @@ bool Allowed(std::string_view type, unsigned char c) {
   return false;
 }
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-  const auto end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{}
-                                                   : text.substr(0, end + 1));
-}
-
 void ShowInsertMode(Session& s, bool on, const LabelColours& e) {
   s.Color(e.c1, e.c3);
   s.PrintAt(25, 70, on ? " Einfg " : "       ");

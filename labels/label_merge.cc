@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "labels/label_field_editor.h"
+#include "os/cp437.h"
 
 namespace ddz {
 namespace {

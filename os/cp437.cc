@@ -127,4 +127,10 @@ std::string ToUpperAZ(std::string_view text) {
   return out;
 }
 
+std::string WithoutTrailingBlanks(std::string_view text) {
+  const auto last = text.find_last_not_of(' ');
+  return std::string(last == std::string_view::npos ? std::string_view{}
+                                                    : text.substr(0, last + 1));
+}
+
 }  // namespace ddz

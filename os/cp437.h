@@ -27,6 +27,9 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t cp);
 
+// A text without the blanks at its end (a stored field's fill, say).
+std::string WithoutTrailingBlanks(std::string_view text);
+
 // Capitals as the program understands them: only a-z change.
 std::string ToUpperAZ(std::string_view text);
 char ToUpperAZ(char c);

@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 
+#include "os/cp437.h"
 #include "ui/input.h"
 
 namespace ddz {
@@ -114,11 +115,6 @@ class FieldEdit {
   std::string text_;
   int cursor_;
 };
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  const auto end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string{} : text.substr(0, end + 1);
-}
 
 }  // namespace
 

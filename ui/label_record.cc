@@ -1,5 +1,6 @@
 #include "ui/label_record.h"
 
+#include "os/cp437.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
@@ -30,13 +31,6 @@ std::size_t IndexOf(int number) {
 }  // namespace
 
 LabelFieldLayout LabelFieldOf(int number) { return kFields[IndexOf(number)]; }
-
-std::string WithoutTrailingBlanks(std::string_view value) {
-  const auto last = value.find_last_not_of(' ');
-  return last == std::string_view::npos
-             ? std::string{}
-             : std::string(value.substr(0, last + 1));
-}
 
 std::string FitToWidth(std::string_view value, int width) {
   std::string out(value.substr(0, static_cast<std::size_t>(width)));

@@ -44,8 +44,6 @@ LabelFieldLayout LabelFieldOf(int number);
 
 // The value stored for a field: cut to the width or filled with blanks.
 std::string FitToWidth(std::string_view value, int width);
-// A stored value without the blanks that fill it.
-std::string WithoutTrailingBlanks(std::string_view value);
 
 class LabelRecord {
  public:

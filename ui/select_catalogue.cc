@@ -31,12 +31,6 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string{}
-                                        : std::string(text.substr(0, last + 1));
-}
-
 // Every matching file of the working directory (entries from 1), taken in
 // one pass over the directory however many there are.
 std::vector<std::string> CollectNames(Session& s, std::string_view extension) {
