@@ -33,7 +33,17 @@ done
 
 if [ "$default_dir" = 1 ] && [ ! -e "$dir" ]; then
   if command -v python3 >/dev/null; then
-    python3 "$here/tools/make_demo.py" "$dir"
+    # Made beside its place and moved there whole: a demo that fails half-way
+    # leaves no work/ that the next run would take for the user's own.
+    partial="$dir.partial.$$"
+    rm -rf "$partial"
+    mkdir -p "$partial"
+    if ! python3 "$here/tools/make_demo.py" "$partial"; then
+      rm -rf "$partial"
+      echo "run.sh: Beispieldaten in $dir konnten nicht angelegt werden" >&2
+      exit 1
+    fi
+    mv "$partial" "$dir"
     echo "run.sh: $dir mit Beispieldaten angelegt"
   else
     mkdir -p "$dir"

@@ -272,6 +272,32 @@ TEST_F(RunScriptTest, MakesTheDemoWorkDirectoryOnlyWhenItIsMissing) {
   EXPECT_FALSE(fs::exists(work / "Testrun.ETT"));
 }
 
+TEST_F(RunScriptTest, ADemoThatFailsHalfWayLeavesNoWorkDirectory) {
+  const fs::path script = repo_.path() / "tools" / "make_demo.py";
+  fs::rename(script, repo_.path() / "make_demo.py");
+  std::ofstream(script) << "import pathlib, sys\n"
+                           "out = pathlib.Path(sys.argv[1])\n"
+                           "out.mkdir(parents=True, exist_ok=True)\n"
+                           "(out / 'Testrun.ETT').touch()\n"
+                           "sys.exit(1)\n";
+  const ShellRun failed = RunScript("");
+  EXPECT_NE(failed.status, 0) << failed.output;
+  EXPECT_EQ(failed.output.find("PROGRAM in"), std::string::npos);
+  EXPECT_FALSE(fs::exists(repo_.path() / "work"));
+
+  fs::rename(repo_.path() / "make_demo.py", script);
+  const ShellRun second = RunScript("");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(fs::is_directory(repo_.path() / "work" / "A"));
+  int entries_beside_work = 0;
+  for ([[maybe_unused]] const auto& entry :
+       fs::directory_iterator(repo_.path())) {
+    ++entries_beside_work;
+  }
+  // run.sh, tools/, build/, bin/ and work/: no half-made directory.
+  EXPECT_EQ(entries_beside_work, 5);
+}
+
 TEST_F(RunScriptTest, UsesAGivenDirectoryAsItIsAndPassesOptions) {
   const fs::path mine = repo_.path() / "mine";
   const ShellRun run = RunScript(Quoted(mine));
