@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OptionCase{"Help", "--help", 0, "Beenden: Q"},
         OptionCase{"HelpNamesTheSettings", "--help", 0, "DOROREDIDIZ_PRINTER"},
+        OptionCase{"HelpNamesTheImageDrives", "--help", 0,
+                   "DOROREDIDIZ_DRIVE_A_SIZE"},
         OptionCase{"Version", "--version", 0, "DOROREDIDIZ 2.00a"},
         OptionCase{"UnknownOption", "--colour", 2, "unbekannte Option"},
         OptionCase{"StrayArgument", "work", 2, "Aufruf: dororedidiz"},
