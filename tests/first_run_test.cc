@@ -307,6 +307,13 @@ TEST_F(RunScriptTest, UsesAGivenDirectoryAsItIsAndPassesOptions) {
   EXPECT_TRUE(fs::is_directory(mine));
   EXPECT_TRUE(fs::is_empty(mine));
 
+  // --demo is the program's to do: run.sh makes no demo of its own first,
+  // which would leave the program's demo nothing but names already taken.
+  const ShellRun demo = RunScript("--demo");
+  EXPECT_NE(demo.output.find("args=--demo"), std::string::npos) << demo.output;
+  EXPECT_FALSE(fs::exists(repo_.path() / "work" / "Testrun.ETT"));
+  fs::remove_all(repo_.path() / "work");
+
   const ShellRun help = RunScript("--help");
   EXPECT_NE(help.output.find("args=--help"), std::string::npos) << help.output;
   EXPECT_FALSE(fs::exists(repo_.path() / "work"));
