@@ -43,8 +43,9 @@ Optionen:
   --help      diese Hilfe zeigen
   --version   die Version zeigen
   --demo      Beispieldaten im aktuellen Verzeichnis anlegen
-              (Kataloge Testrun.ETT, Spiele.ETT, Demo.KAT und die
-              Beispiel-Disketten A/ und B/)
+              (Kataloge Testrun.ETT, Spiele.ETT, Demo.KAT, ein Epson
+              als Drucker in PRNST.INI und die Beispiel-Disketten A/ und
+              B/; nur wenn es keine dieser Dateien schon gibt)
 
 Bedienung: Die Menüs öffnen sich mit ihrem Buchstaben (E Etikett,
 S Disk/Datei, A Drucken, H Hilfsprogramme) oder der Maus; F1 zeigt die
