@@ -25,15 +25,29 @@ if [ ! -f "$here/build/CMakeCache.txt" ]; then
 fi
 cmake --build "$here/build" --target dororedidiz >/dev/null
 
+# With --demo the program sets up the demo itself, in a directory that has
+# none of its names yet.
+make_demo="$default_dir"
 for option in "$@"; do
   case "$option" in
     --help|-h|--version|-V) exec "$here/build/dororedidiz" "$@" ;;
+    --demo) make_demo=0 ;;
   esac
 done
 
-if [ "$default_dir" = 1 ] && [ ! -e "$dir" ]; then
+if [ "$make_demo" = 1 ] && [ ! -e "$dir" ]; then
   if command -v python3 >/dev/null; then
-    python3 "$here/tools/make_demo.py" "$dir"
+    # Made beside its place and moved there whole: a demo that fails half-way
+    # leaves no work/ that the next run would take for the user's own.
+    partial="$dir.partial.$$"
+    rm -rf "$partial"
+    mkdir -p "$partial"
+    if ! python3 "$here/tools/make_demo.py" "$partial"; then
+      rm -rf "$partial"
+      echo "run.sh: Beispieldaten in $dir konnten nicht angelegt werden" >&2
+      exit 1
+    fi
+    mv "$partial" "$dir"
     echo "run.sh: $dir mit Beispieldaten angelegt"
   else
     mkdir -p "$dir"

@@ -43,16 +43,22 @@ Optionen:
   --help      diese Hilfe zeigen
   --version   die Version zeigen
   --demo      Beispieldaten im aktuellen Verzeichnis anlegen
-              (Kataloge Testrun.ETT, Spiele.ETT, Demo.KAT und die
-              Beispiel-Disketten A/ und B/)
+              (Kataloge Testrun.ETT, Spiele.ETT, Demo.KAT, ein Epson
+              als Drucker in PRNST.INI und die Beispiel-Disketten A/ und
+              B/; nur wenn es keine dieser Dateien schon gibt)
 
 Bedienung: Die Menüs öffnen sich mit ihrem Buchstaben (E Etikett,
 S Disk/Datei, A Drucken, H Hilfsprogramme) oder der Maus; F1 zeigt die
 Hilfe, Esc bricht ab. Beenden: Q und dann "JA" wählen.
 
 Umgebungsvariablen:
-  DOROREDIDIZ_DRIVE_A   Verzeichnis für Laufwerk A: (Vorgabe /media/floppy0)
-  DOROREDIDIZ_DRIVE_B   Verzeichnis für Laufwerk B: (Vorgabe /media/floppy1)
+  DOROREDIDIZ_DRIVE_A   Laufwerk A: ein Verzeichnis, ein Disketten-Abbild
+                        (.img, .ima) oder ein Diskettenlaufwerk (/dev/fd0);
+                        Abbilder über mtools (Vorgabe /media/floppy0)
+  DOROREDIDIZ_DRIVE_B   dasselbe für Laufwerk B: (Vorgabe /media/floppy1)
+  DOROREDIDIZ_DRIVE_A_SIZE, DOROREDIDIZ_DRIVE_B_SIZE
+                        Größe in KB, die "Formatieren" einem Abbild ohne
+                        Diskettengröße gibt (Vorgabe 1440)
   DOROREDIDIZ_DRIVE_C   Verzeichnis für Laufwerk C: (Vorgabe: das aktuelle)
   DOROREDIDIZ_PRINTER   Drucker: Gerät, Datei oder "|Befehl"
                         (Vorgabe: die Datei LPT1.PRN im aktuellen Verzeichnis)

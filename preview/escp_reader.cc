@@ -408,8 +408,9 @@ class Reader {
   }
 
   void Print(char c) {
+    // The wrap ends one-line double width, so the pitch is taken after it.
+    if (x_ + PitchOf(style_) > paper_.line_width) LineFeed();
     const int pitch = PitchOf(style_);
-    if (x_ + pitch > paper_.line_width) LineFeed();
     if (!page_.runs.empty()) {
       Run& last = page_.runs.back();
       if (last.line == line_ && last.style == style_ &&

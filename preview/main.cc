@@ -3,10 +3,8 @@
 // at true size per page.
 #include <unistd.h>
 
-#include <fstream>
+#include <cstdio>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,17 +18,19 @@ namespace {
 
 constexpr char kProgram[] = "dororedidiz-preview";
 
+// The whole stream of the file, or of standard input for "-"; false when
+// it cannot be opened or a read fails (a directory, a device error).
 bool ReadInput(const std::string& name, std::string& bytes) {
-  if (name == "-") {
-    std::ostringstream all;
-    all << std::cin.rdbuf();
-    bytes = std::move(all).str();
-    return !std::cin.bad();
+  std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::vector<char> buffer(1 << 16);
+  std::size_t n = 0;
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+    bytes.append(buffer.data(), n);
   }
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return false;
-  bytes.assign(std::istreambuf_iterator<char>(file), {});
-  return !file.bad();
+  const bool ok = std::ferror(file) == 0;
+  if (file != stdin) std::fclose(file);
+  return ok;
 }
 
 // One line on standard error for all codes the reader skipped.

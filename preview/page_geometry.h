@@ -7,13 +7,12 @@
 namespace ddz::preview {
 
 struct PageGeometry {
+  // By default continuous paper: 8.5 × 12 in, 72 lines, at 180 dpi.
   int dpi = 180;
   double paper_width = 8.5;  // inches
   double paper_height = 12;  // inches
   int lines_per_page = 72;
 
-  // Continuous paper, 8.5 × 12 in, 72 lines.
-  static PageGeometry Continuous() { return {}; }
   // A4 single sheets, 70 lines.
   static PageGeometry A4() { return {180, 8.27, 11.69, 70}; }
 

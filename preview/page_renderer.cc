@@ -42,12 +42,13 @@ void ForEachPixel(PageImage& image, const GlyphBitmap& glyph, int x,
   const int first_row = std::max(0, -y0);
   const int end_row = std::min(glyph.rows, image.height - y0);
   for (int row = first_row; row < end_row; ++row) {
-    std::uint8_t* cells = image.ink.data() +
-                          static_cast<std::size_t>(y0 + row) * image.width + x0;
+    // The row's start, not the glyph's: a glyph may begin left of the page.
+    std::uint8_t* cells =
+        image.ink.data() + static_cast<std::size_t>(y0 + row) * image.width;
     const std::uint8_t* coverage =
         glyph.coverage.data() + static_cast<std::size_t>(row) * glyph.width;
     for (int col = first_col; col < end_col; ++col) {
-      ink(cells[col], coverage[col]);
+      ink(cells[x0 + col], coverage[col]);
     }
   }
 }

@@ -63,15 +63,21 @@ bool WritePng(std::FILE* file, const PageImage& image, int pixels_per_metre,
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure,
                                             OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  bool ok = info != nullptr && WriteRows(png, info, file, image, rows.data(),
-                                         pixels_per_metre, failure);
+  const bool set_up = info != nullptr;
+  bool ok = set_up && WriteRows(png, info, file, image, rows.data(),
+                                pixels_per_metre, failure);
+  // The reason is taken before libpng's memory (which may hold the message)
+  // is freed.
+  if (!set_up) {
+    error = "kein Speicher für libpng";
+  } else if (!ok) {
+    error = std::ferror(file) != 0 ? "Schreibfehler" : failure.message;
+  }
   if (png != nullptr) png_destroy_write_struct(&png, &info);
   if (ok && std::fflush(file) != 0) {
     ok = false;
-    failure.message = "Schreibfehler";
+    error = "Schreibfehler";
   }
-  if (!ok)
-    error = info == nullptr ? "kein Speicher für libpng" : failure.message;
   return ok;
 }
 

@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OptionCase{"Help", "--help", 0, "Beenden: Q"},
         OptionCase{"HelpNamesTheSettings", "--help", 0, "DOROREDIDIZ_PRINTER"},
+        OptionCase{"HelpNamesTheImageDrives", "--help", 0,
+                   "DOROREDIDIZ_DRIVE_A_SIZE"},
         OptionCase{"Version", "--version", 0, "DOROREDIDIZ 2.00a"},
         OptionCase{"UnknownOption", "--colour", 2, "unbekannte Option"},
         OptionCase{"StrayArgument", "work", 2, "Aufruf: dororedidiz"},
@@ -272,12 +274,45 @@ TEST_F(RunScriptTest, MakesTheDemoWorkDirectoryOnlyWhenItIsMissing) {
   EXPECT_FALSE(fs::exists(work / "Testrun.ETT"));
 }
 
+TEST_F(RunScriptTest, ADemoThatFailsHalfWayLeavesNoWorkDirectory) {
+  const fs::path script = repo_.path() / "tools" / "make_demo.py";
+  fs::rename(script, repo_.path() / "make_demo.py");
+  std::ofstream(script) << "import pathlib, sys\n"
+                           "out = pathlib.Path(sys.argv[1])\n"
+                           "out.mkdir(parents=True, exist_ok=True)\n"
+                           "(out / 'Testrun.ETT').touch()\n"
+                           "sys.exit(1)\n";
+  const ShellRun failed = RunScript("");
+  EXPECT_NE(failed.status, 0) << failed.output;
+  EXPECT_EQ(failed.output.find("PROGRAM in"), std::string::npos);
+  EXPECT_FALSE(fs::exists(repo_.path() / "work"));
+
+  fs::rename(repo_.path() / "make_demo.py", script);
+  const ShellRun second = RunScript("");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(fs::is_directory(repo_.path() / "work" / "A"));
+  int entries_beside_work = 0;
+  for ([[maybe_unused]] const auto& entry :
+       fs::directory_iterator(repo_.path())) {
+    ++entries_beside_work;
+  }
+  // run.sh, tools/, build/, bin/ and work/: no half-made directory.
+  EXPECT_EQ(entries_beside_work, 5);
+}
+
 TEST_F(RunScriptTest, UsesAGivenDirectoryAsItIsAndPassesOptions) {
   const fs::path mine = repo_.path() / "mine";
   const ShellRun run = RunScript(Quoted(mine));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(fs::is_directory(mine));
   EXPECT_TRUE(fs::is_empty(mine));
+
+  // --demo is the program's to do: run.sh makes no demo of its own first,
+  // which would leave the program's demo nothing but names already taken.
+  const ShellRun demo = RunScript("--demo");
+  EXPECT_NE(demo.output.find("args=--demo"), std::string::npos) << demo.output;
+  EXPECT_FALSE(fs::exists(repo_.path() / "work" / "Testrun.ETT"));
+  fs::remove_all(repo_.path() / "work");
 
   const ShellRun help = RunScript("--help");
   EXPECT_NE(help.output.find("args=--help"), std::string::npos) << help.output;

@@ -311,6 +311,19 @@ TEST(ReaderPagesTest, PaperSetupSetsLinesAndWidth) {
   EXPECT_EQ(LineText(doc.pages[1], 0), "F");
 }
 
+// The wrap is a line feed: one-line double width ends at it, and the text
+// goes on at the plain pitch.
+TEST(ReaderPagesTest, OneLineDoubleWidthEndsAtTheWrap) {
+  const Document doc = ReadEscp(
+      "\x0e"
+      "ABCD",
+      {.line_width = Col(4)});
+  ASSERT_EQ(doc.pages.size(), 1u);
+  EXPECT_EQ(doc.pages[0].runs,
+            (std::vector<escp::Run>{{0, 0, Style::kDoubleWidth, "AB"},
+                                    {0, 1, kPlain, "CD"}}));
+}
+
 TEST(LineTextTest, PlacesRunsByColumnAndDropsStyles) {
   const Document doc = ReadEscp(
       "\x1b"

@@ -127,6 +127,12 @@ TEST_F(PreviewCliTest, FailuresEndWithAMessageAndStatus1) {
   Put("a.prn", "A");
   Put("blocked", "");
   EXPECT_EQ(Run("a.prn -o blocked"), 1);
+  // A directory opens but cannot be read, as a file or as standard input.
+  fs::create_directory(dir_ / "folder");
+  EXPECT_EQ(Run("folder"), 1);
+  EXPECT_NE(Get(dir_ / "err.txt").find("folder kann nicht gelesen werden"),
+            std::string::npos);
+  EXPECT_EQ(Run("- < folder"), 1);
 }
 
 TEST_F(PreviewCliTest, HelpNamesTheOptions) {
