@@ -139,10 +139,13 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
   s.screen.ShowCursor(false);
   RunCommand(s.machine, "dir " + drive + " > " + std::string(kListingFile));
   DosFiles& files = s.machine.files();
+  // The listing is read whole and removed at once, so that an error on the
+  // way (a listing too long, a catalogue that cannot be written) leaves no
+  // stale listing behind.
   const std::vector<std::string> items =
       ReadTextItems(files.ReadAll(kListingFile));
+  files.Delete(kListingFile);
   if (items.size() > kMaxFileEntries) {
-    files.DeleteIfExists(kListingFile);
     throw RuntimeError(err::kSubscriptOutOfRange, std::string(kListingFile));
   }
   std::string name = disk_name;
@@ -167,7 +170,6 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
     s.Color(s.pal.white, s.pal.blue);
     s.PrintAt(18, 14, std::string(kEntryWidth, ' '));
   }
-  files.Delete(kListingFile);
   return result;
 }
 
