@@ -9,6 +9,7 @@
 #include "filecat/filecat_screen.h"
 #include "os/command_interpreter.h"
 #include "os/cp437.h"
+#include "os/dir_listing.h"
 #include "os/files/text_items.h"
 #include "os/runtime_error.h"
 #include "ui/field_editor.h"
@@ -119,15 +120,6 @@ bool WaitForDiskette(Session& s, const std::string& drive) {
   return key != key::kEsc;
 }
 
-// Whether a listing item, made into an entry, is the listing's closing line
-// (the file count or the not-found message): a lower-case "e" in one of
-// the entry's columns 13 to 18, which the capitals of file lines never put
-// there.
-bool IsClosingLine(const std::string& entry) {
-  return entry.size() > 12 &&
-         entry.substr(12, 6).find('e') != std::string::npos;
-}
-
 enum class DisketteResult { kNext, kCatalogueFull };
 
 // Lists the diskette and appends an entry for each of its files; total
@@ -153,8 +145,8 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
   std::string lines;
   DisketteResult result = DisketteResult::kNext;
   for (std::size_t k = kListingHeader; k < items.size(); ++k) {
+    if (IsClosingLine(items[k])) break;
     const std::string entry = name + "/" + items[k];
-    if (IsClosingLine(entry)) break;
     lines += entry + "\r\n";
     s.Color(s.pal.blue, s.pal.white);
     s.PrintAt(18, 14, entry.substr(0, kEntryWidth));

@@ -8,6 +8,7 @@
 
 #include "os/command_interpreter.h"
 #include "os/cp437.h"
+#include "os/dir_listing.h"
 #include "os/files/text_items.h"
 #include "os/printer/print_job.h"
 #include "ui/field_editor.h"
@@ -129,13 +130,6 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 21, Blanks(23));
   s.PrintAt(14, 21, Blanks(23));
   s.PrintAt(13, 21, "D R U C K   L Ä U F T"_cp);
-}
-
-// The listing's closing line (the file count and free space, or the note
-// of an empty diskette) has a lower-case "e" in one of its columns 4 to 9;
-// the entry lines are in capitals.
-bool IsClosingLine(const std::string& item) {
-  return item.size() > 3 && item.substr(3, 6).find('e') != std::string::npos;
 }
 
 void PrintInsert(Session& s, const std::string& listing,
