@@ -12,6 +12,7 @@
 #include "os/dir_listing.h"
 #include "os/files/text_items.h"
 #include "os/runtime_error.h"
+#include "ui/drive_prompt.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
@@ -52,28 +53,6 @@ void DrawReadInScreen(Session& s) {
   s.Color(s.pal.white, s.pal.blue);
   s.PrintAt(10, 13, "Einlesen von Lw.  : ");
   s.PrintAt(12, 13, "DISK - Name       : ");
-}
-
-// The drive as typed ("a:" to "B:"), or nothing on Esc.
-std::optional<std::string> AskDrive(Session& s) {
-  for (;;) {
-    s.Color(s.pal.blue, s.pal.white);
-    s.PrintAt(10, 35, "   ");
-    std::string key;
-    WaitKey(s, key);
-    if (key == key::kEsc) return std::nullopt;
-    if (key == "a" || key == "A" || key == "b" || key == "B") {
-      const std::string drive = key + ":";
-      s.Color(s.pal.bright_white, s.pal.blue);
-      s.PrintAt(10, 35, " " + ToUpperAZ(drive) + " ");
-      return drive;
-    }
-    s.Color(s.pal.bright_white, s.pal.blue);
-    s.PrintAt(10, 35, "Eingabe  < A > oder < B >");
-    Delay(s, 2);
-    s.Color(s.pal.white, s.pal.blue);
-    s.PrintAt(10, 35, std::string(30, ' '));
-  }
 }
 
 void PrintPair(Session& s, int row, int column, const std::string& bright,
@@ -183,8 +162,17 @@ void ReadInDirectories(Session& s, FileCatalogueState& state) {
   }
 
   DrawReadInScreen(s);
-  const std::optional<std::string> drive = AskDrive(s);
+  const std::optional<std::string> drive =
+      AskDrive(s, {.row = 10,
+                   .column = 35,
+                   .letters = "AB",
+                   .note_row = 10,
+                   .note_column = 35,
+                   .note = "Eingabe  < A > oder < B >",
+                   .note_width = 30});
   if (!drive) return;
+  s.Color(s.pal.bright_white, s.pal.blue);
+  s.PrintAt(10, 35, " " + ToUpperAZ(*drive) + " ");
   for (;;) {
     const std::string disk_name = AskDiskName(s);
     if (disk_name.empty() || !WaitForDiskette(s, *drive)) return;

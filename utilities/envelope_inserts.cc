@@ -11,12 +11,12 @@
 #include "os/dir_listing.h"
 #include "os/files/text_items.h"
 #include "os/printer/print_job.h"
+#include "ui/drive_prompt.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/printer_check.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
-#include "utilities/drive_prompt.h"
 
 namespace ddz {
 namespace {
