@@ -130,6 +130,7 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 21, Blanks(23));
   s.PrintAt(14, 21, Blanks(23));
   s.PrintAt(13, 21, "D R U C K   L Ä U F T"_cp);
+  s.machine.ShowScreen();  // before the next sheet's lines go out
 }
 
 void PrintInsert(Session& s, const std::string& listing,
