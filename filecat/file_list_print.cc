@@ -81,6 +81,7 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 26, Blanks(21));
   s.PrintAt(14, 26, Blanks(21));
   s.PrintAt(13, 28, "< ESC > Abbruch");
+  s.machine.ShowScreen();  // before the next page's lines go out
 }
 
 // Prints the pages; false when the user stopped the printout with Esc.
