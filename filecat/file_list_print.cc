@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <span>
 
+#include "filecat/file_entries.h"
 #include "os/cp437.h"
 #include "os/printer/print_job.h"
 #include "os/runtime_error.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kEntriesPerPage = 49;
 constexpr int kSingleSheetGap = 9;
 constexpr int kContinuousGap = 18;
-constexpr std::size_t kEntryWidth = 50;
 
 std::string Blanks(int count) {
   return std::string(count > 0 ? count : 0, ' ');
@@ -68,9 +68,7 @@ std::string Entry(const std::vector<std::string>& table, int k) {
   if (k < 0 || static_cast<std::size_t>(k) >= table.size()) {
     throw RuntimeError(err::kSubscriptOutOfRange, "file entry table");
   }
-  std::string entry = table[static_cast<std::size_t>(k)].substr(0, kEntryWidth);
-  entry.resize(kEntryWidth, ' ');
-  return entry;
+  return SlotText(table[static_cast<std::size_t>(k)]);
 }
 
 void NewSheetPause(Session& s) {
@@ -83,6 +81,7 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 26, Blanks(21));
   s.PrintAt(14, 26, Blanks(21));
   s.PrintAt(13, 28, "< ESC > Abbruch");
+  s.machine.ShowScreen();  // before the next page's lines go out
 }
 
 // Prints the pages; false when the user stopped the printout with Esc.

@@ -9,8 +9,10 @@
 #include "filecat/filecat_screen.h"
 #include "os/command_interpreter.h"
 #include "os/cp437.h"
+#include "os/dir_listing.h"
 #include "os/files/text_items.h"
 #include "os/runtime_error.h"
+#include "ui/drive_prompt.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
@@ -51,28 +53,6 @@ void DrawReadInScreen(Session& s) {
   s.Color(s.pal.white, s.pal.blue);
   s.PrintAt(10, 13, "Einlesen von Lw.  : ");
   s.PrintAt(12, 13, "DISK - Name       : ");
-}
-
-// The drive as typed ("a:" to "B:"), or nothing on Esc.
-std::optional<std::string> AskDrive(Session& s) {
-  for (;;) {
-    s.Color(s.pal.blue, s.pal.white);
-    s.PrintAt(10, 35, "   ");
-    std::string key;
-    WaitKey(s, key);
-    if (key == key::kEsc) return std::nullopt;
-    if (key == "a" || key == "A" || key == "b" || key == "B") {
-      const std::string drive = key + ":";
-      s.Color(s.pal.bright_white, s.pal.blue);
-      s.PrintAt(10, 35, " " + ToUpperAZ(drive) + " ");
-      return drive;
-    }
-    s.Color(s.pal.bright_white, s.pal.blue);
-    s.PrintAt(10, 35, "Eingabe  < A > oder < B >");
-    Delay(s, 2);
-    s.Color(s.pal.white, s.pal.blue);
-    s.PrintAt(10, 35, std::string(30, ' '));
-  }
 }
 
 void PrintPair(Session& s, int row, int column, const std::string& bright,
@@ -119,15 +99,6 @@ bool WaitForDiskette(Session& s, const std::string& drive) {
   return key != key::kEsc;
 }
 
-// Whether a listing item, made into an entry, is the listing's closing line
-// (the file count or the not-found message): a lower-case "e" in one of
-// the entry's columns 13 to 18, which the capitals of file lines never put
-// there.
-bool IsClosingLine(const std::string& entry) {
-  return entry.size() > 12 &&
-         entry.substr(12, 6).find('e') != std::string::npos;
-}
-
 enum class DisketteResult { kNext, kCatalogueFull };
 
 // Lists the diskette and appends an entry for each of its files; total
@@ -139,10 +110,13 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
   s.screen.ShowCursor(false);
   RunCommand(s.machine, "dir " + drive + " > " + std::string(kListingFile));
   DosFiles& files = s.machine.files();
+  // The listing is read whole and removed at once, so that an error on the
+  // way (a listing too long, a catalogue that cannot be written) leaves no
+  // stale listing behind.
   const std::vector<std::string> items =
       ReadTextItems(files.ReadAll(kListingFile));
+  files.Delete(kListingFile);
   if (items.size() > kMaxFileEntries) {
-    files.DeleteIfExists(kListingFile);
     throw RuntimeError(err::kSubscriptOutOfRange, std::string(kListingFile));
   }
   std::string name = disk_name;
@@ -150,8 +124,8 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
   std::string lines;
   DisketteResult result = DisketteResult::kNext;
   for (std::size_t k = kListingHeader; k < items.size(); ++k) {
+    if (IsClosingLine(items[k])) break;
     const std::string entry = name + "/" + items[k];
-    if (IsClosingLine(entry)) break;
     lines += entry + "\r\n";
     s.Color(s.pal.blue, s.pal.white);
     s.PrintAt(18, 14, entry.substr(0, kEntryWidth));
@@ -167,7 +141,6 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
     s.Color(s.pal.white, s.pal.blue);
     s.PrintAt(18, 14, std::string(kEntryWidth, ' '));
   }
-  files.Delete(kListingFile);
   return result;
 }
 
@@ -189,8 +162,17 @@ void ReadInDirectories(Session& s, FileCatalogueState& state) {
   }
 
   DrawReadInScreen(s);
-  const std::optional<std::string> drive = AskDrive(s);
+  const std::optional<std::string> drive =
+      AskDrive(s, {.row = 10,
+                   .column = 35,
+                   .letters = "AB",
+                   .note_row = 10,
+                   .note_column = 35,
+                   .note = "Eingabe  < A > oder < B >",
+                   .note_width = 30});
   if (!drive) return;
+  s.Color(s.pal.bright_white, s.pal.blue);
+  s.PrintAt(10, 35, " " + ToUpperAZ(*drive) + " ");
   for (;;) {
     const std::string disk_name = AskDiskName(s);
     if (disk_name.empty() || !WaitForDiskette(s, *drive)) return;

@@ -79,4 +79,8 @@ std::optional<std::vector<std::string>> ListDrive(const DosFiles& files,
                                root->volume_label);
 }
 
+bool IsClosingLine(std::string_view item) {
+  return item.size() > 3 && item.substr(3, 6).find('e') != std::string::npos;
+}
+
 }  // namespace ddz

@@ -32,6 +32,12 @@ std::vector<std::string> DirectoryListingLines(
     char drive, std::vector<DosDirEntry> entries, std::uintmax_t free_bytes,
     std::string_view volume_label = {});
 
+// Whether an item of a listing, read back without its leading blanks, is
+// the closing line (the file count and free space, or the not-found
+// message): a lower-case "e" in one of its columns 4 to 9, where the
+// capitals of the entry lines never put one.
+bool IsClosingLine(std::string_view item);
+
 // The listing of the root directory of a drive, or nothing when the drive
 // is not ready (no directory or diskette image there, or one that cannot be
 // read).

@@ -112,6 +112,22 @@ TEST_F(EnvelopeInsertsTest, ThirtyFilesGoOnOnASecondSheetWithoutTheHeader) {
   EXPECT_EQ(Text(9, 35, 4), " B: ");
 }
 
+TEST_F(EnvelopeInsertsTest, PrintingOfTheNextSheetIsShownBeforeItGoesOn) {
+  files_ = 30;
+  // What the terminal showed while the printer had the first sheet only.
+  const std::size_t first_sheet = (Header("N", "") + FileLines(1, 23)).size();
+  std::string shown;
+  backend_.on_present = [&](const CellScreen&) {
+    if (printer_.bytes.size() == first_sheet) shown = Text(13, 21, 21);
+  };
+  Keys({"a"});
+  Diskette("N", "");
+  KeysAtWait({"x"});  // the new sheet is in
+  Keys({"ESC"});
+  Run();
+  EXPECT_EQ(shown, "D R U C K   L Ä U F T");
+}
+
 TEST_F(EnvelopeInsertsTest, OnePrintJobForEachDiskette) {
   files_ = 2;
   Keys({"a"});

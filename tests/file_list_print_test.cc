@@ -101,6 +101,21 @@ TEST_F(FileListPrintTest, NewSheetPauseAsksInTheAlertColours) {
   }
 }
 
+TEST_F(FileListPrintTest, PrintingGoesOnOnlyOnceTheScreenSaysSo) {
+  Fill(60);
+  // What the terminal showed while the printer had the first page only.
+  const std::size_t first_page =
+      (header_ + Entries(1, 49) + PageEnd(1, 9)).size();
+  std::string shown;
+  backend_.on_present = [&](const CellScreen&) {
+    if (printer_.bytes.size() == first_page) shown = Text(13, 26, 21);
+  };
+  Keys({"CR"});
+  KeysAtWait({"x"});  // the new sheet is in
+  Print(60);
+  EXPECT_EQ(shown, "  < ESC > Abbruch    ");
+}
+
 TEST_F(FileListPrintTest, FiftyEntriesOnContinuousPaperEndWithoutFooter) {
   Fill(50);
   Keys({"DOWN", "CR"});  // " Endlos - Blatt ": no pause, so no key is awaited

@@ -156,10 +156,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormatDiskettesTest, TheRealInterpreterTakesTheLines) {
   // The built-in formatter cannot format a drive that is a directory; it
-  // says so and waits for a key.
+  // says so at the top of the cleared screen and waits for a key.
+  std::string said;
+  backend_.on_present = [&](const CellScreen&) {
+    if (said.empty() && Row(1).starts_with("Laufwerk A:")) said = Row(1);
+  };
   Keys({"CR", "CR", "J", "x"});
   EndFormatting();
   FormatDiskettes(s());
+  EXPECT_NE(said.find("ist ein Verzeichnis"), std::string::npos) << said;
+  EXPECT_EQ(Text(8, 17, 24), "Formatiren von Disketten");
   EXPECT_EQ(backend_.Pending(), 0u);
 }
 

@@ -10,6 +10,7 @@
 
 #include "filecat/commands.h"
 #include "filecat_test_util.h"
+#include "os/command_interpreter.h"
 #include "os/cp437.h"
 
 namespace ddz {
@@ -174,6 +175,23 @@ TEST_F(ReadInDirectoriesTest, ListingOfMoreThan150ItemsAppendsNothing) {
   EXPECT_EQ(ReadFile("TEST.KAT"), Entries(2));
   EXPECT_FALSE(FileExists("Datei.INT"));
   EXPECT_EQ(state_.file_entry_table, FileEntryTable(151, std::string(50, ' ')));
+}
+
+TEST_F(ReadInDirectoriesTest, CatalogueThatCannotBeWrittenLeavesNoListing) {
+  WriteFile("TEST.KAT", "");
+  // The directory command lists one file; the catalogue has meanwhile
+  // become something that cannot be appended to.
+  ScopedCommandStandIn stand_in([this](Machine& machine, const std::string&) {
+    machine.files().WriteAll(
+        "Datei.INT", CrLfLines({"", "", "", "", "X        TXT         3"}));
+    fs::remove(WorkPath("TEST.KAT"));
+    fs::create_directory(WorkPath("TEST.KAT"));
+  });
+  Keys({"CR", "a"});
+  Type("D1");
+  Keys({"CR", "CR"});
+  EXPECT_NE(ErrorNumberOf([&] { ReadIn(); }), 0);
+  EXPECT_FALSE(FileExists("Datei.INT"));
 }
 
 TEST_F(ReadInDirectoriesTest, EscAtTheStartPromptReadsNothing) {

@@ -6,11 +6,11 @@
 #include "os/cp437.h"
 #include "os/runtime_error.h"
 #include "ui/click_zones.h"
+#include "ui/drive_prompt.h"
 #include "ui/file_finder.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
-#include "utilities/drive_prompt.h"
 
 namespace ddz {
 namespace {

@@ -8,14 +8,15 @@
 
 #include "os/command_interpreter.h"
 #include "os/cp437.h"
+#include "os/dir_listing.h"
 #include "os/files/text_items.h"
 #include "os/printer/print_job.h"
+#include "ui/drive_prompt.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"
 #include "ui/printer_check.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
-#include "utilities/drive_prompt.h"
 
 namespace ddz {
 namespace {
@@ -129,13 +130,7 @@ void NewSheetPause(Session& s) {
   s.PrintAt(13, 21, Blanks(23));
   s.PrintAt(14, 21, Blanks(23));
   s.PrintAt(13, 21, "D R U C K   L Ä U F T"_cp);
-}
-
-// The listing's closing line (the file count and free space, or the note
-// of an empty diskette) has a lower-case "e" in one of its columns 4 to 9;
-// the entry lines are in capitals.
-bool IsClosingLine(const std::string& item) {
-  return item.size() > 3 && item.substr(3, 6).find('e') != std::string::npos;
+  s.machine.ShowScreen();  // before the next sheet's lines go out
 }
 
 void PrintInsert(Session& s, const std::string& listing,

@@ -1,8 +1,8 @@
-// The drive question of the directory display and the envelope inserts: one
-// key in a small field, anything but the offered letters answered by a
-// note that stays for 2 seconds.
-#ifndef DDZ_UTILITIES_DRIVE_PROMPT_H_
-#define DDZ_UTILITIES_DRIVE_PROMPT_H_
+// The drive question of the read-in, the directory display and the envelope
+// inserts: one key in a small field, anything but the offered letters
+// answered by a note that stays for 2 seconds.
+#ifndef DDZ_UI_DRIVE_PROMPT_H_
+#define DDZ_UI_DRIVE_PROMPT_H_
 
 #include <optional>
 #include <string>
@@ -27,4 +27,4 @@ std::optional<std::string> AskDrive(Session& s, const DrivePrompt& prompt);
 
 }  // namespace ddz
 
-#endif  // DDZ_UTILITIES_DRIVE_PROMPT_H_
+#endif  // DDZ_UI_DRIVE_PROMPT_H_

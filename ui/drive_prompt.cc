@@ -1,4 +1,4 @@
-#include "utilities/drive_prompt.h"
+#include "ui/drive_prompt.h"
 
 #include "os/cp437.h"
 #include "ui/input.h"
