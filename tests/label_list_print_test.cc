@@ -2,6 +2,7 @@
 
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
+#include "os/cp437.h"
 #include "os/testing/headless.h"
 #include "support/screen_test.h"
 #include "ui/screen_primitives.h"
@@ -115,6 +116,21 @@ TEST_F(PrintLabelListTest, AFailureAtTheEndOfTheJobIsReported) {
   StartPrint(/*continuous=*/true);
   EXPECT_EQ(ErrorNumberOf([&] { PrintLabelList(s()); }), 25);
   EXPECT_EQ(printer_.jobs_ended, 1);
+}
+
+TEST_F(PrintLabelListTest, TheRunningNoteIsShownBeforeTheFirstByteIsSent) {
+  // A printer that keeps the program waiting must not leave the paper
+  // choice on the terminal: the printer here fails on the first byte, so
+  // the last frame shown is the one the user looks at while it waits.
+  WriteFile("T.ETT", NumberedCatalogue(2));
+  printer_.fail_with_error = 25;
+  CellScreen shown;
+  backend_.on_present = [&](const CellScreen& screen) { shown = screen; };
+  StartPrint(/*continuous=*/true);
+  EXPECT_EQ(ErrorNumberOf([&] { PrintLabelList(s()); }), 25);
+  EXPECT_EQ(shown.TextAt(10, 25, 23), "Ausdruck der Labelliste");
+  EXPECT_EQ(shown.TextAt(11, 30, 5), "T.ETT");
+  EXPECT_EQ(shown.TextAt(12, 25, 12), "       läuft"_cp);
 }
 
 TEST_F(PrintLabelListTest, LaterPagesBreakAfterFiftyTwoRecords) {
