@@ -205,6 +205,31 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
+// Every setting the program reads is named in the README's table, in
+// --help and in the manual page alike.
+class SettingDocsTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(SettingDocsTest, READMEHelpAndManualPageNameIt) {
+  const std::string variable = GetParam();
+  const fs::path source(DDZ_SOURCE_DIR);
+  EXPECT_NE(ReadBytes(source / "README.md").find("| `" + variable + "` |"),
+            std::string::npos);
+  EXPECT_NE(Shell(Quoted(DDZ_BINARY) + " --help").output.find(variable),
+            std::string::npos);
+  EXPECT_NE(ReadBytes(source / "doc" / "dororedidiz.1").find(variable),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingDocsTest,
+    testing::Values("DOROREDIDIZ_DRIVE_A", "DOROREDIDIZ_DRIVE_B",
+                    "DOROREDIDIZ_DRIVE_A_SIZE", "DOROREDIDIZ_DRIVE_B_SIZE",
+                    "DOROREDIDIZ_DRIVE_C", "DOROREDIDIZ_PRINTER", "NO_COLOR",
+                    "ESCDELAY"),
+    [](const testing::TestParamInfo<const char*>& info) {
+      return std::string(info.param);
+    });
+
 TEST(DemoOptionTest, SetsUpTheDemoOnceAndNeverOverwrites) {
   TempDir dir;
   const ShellRun first = Shell("cd " + Quoted(dir.path()) + " && " +
