@@ -48,8 +48,9 @@ Optionen:
               B/; nur wenn es keine dieser Dateien schon gibt)
 
 Bedienung: Die Menüs öffnen sich mit ihrem Buchstaben (E Etikett,
-S Disk/Datei, A Drucken, H Hilfsprogramme) oder der Maus; F1 zeigt die
-Hilfe, Esc bricht ab. Beenden: Q und dann "JA" wählen.
+S Disk/Datei, A Drucken, H Hilfsprogramme) oder der Maus; F1 zeigt im
+Hauptmenü die Hilfe, der Punkt "Hilfe" jedes Menüs die Hilfe zu seinen
+Befehlen; Esc bricht ab. Beenden: Q und dann "JA" wählen.
 
 Umgebungsvariablen:
   DOROREDIDIZ_DRIVE_A   Laufwerk A: ein Verzeichnis, ein Disketten-Abbild
