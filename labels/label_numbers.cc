@@ -47,6 +47,15 @@ std::string FormatSingle(float value) {
     std::from_chars(text.data(), text.data() + text.size(), back);
     if (back == value) break;
   }
+  // Few significant digits of a whole number ("1e+01" for 10) are still
+  // written out in full below seven digits.
+  if (text.find('e') != std::string::npos && std::fabs(value) >= 1 &&
+      std::fabs(value) < 1e7F) {
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                   value, std::chars_format::fixed, 0)
+                         .ptr;
+    text.assign(buffer.data(), end);
+  }
   return std::signbit(value) ? text : " " + text;
 }
 

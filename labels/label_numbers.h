@@ -14,8 +14,8 @@ namespace ddz {
 double ReadNumber(std::string_view text);
 
 // A single as the shortest decimal of at most 7 significant digits that
-// reads back as the same single ("10.4", not "10.3999996"; "0.5"; "0"),
-// with a blank in front of a non-negative value.
+// reads back as the same single ("10.4", not "10.3999996"; "0.5"; "0";
+// "10"), with a blank in front of a non-negative value.
 std::string FormatSingle(float value);
 
 }  // namespace ddz

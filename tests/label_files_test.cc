@@ -190,18 +190,19 @@ TEST_P(FormatSingleTest, ShowsTheShortestDecimalThatReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatSingleTest,
-    ::testing::Values(SingleCase{"TenPointFour", 10.4F, " 10.4"},
-                      SingleCase{"Half", 0.5F, " 0.5"},
-                      SingleCase{"Zero", 0.0F, " 0"},
-                      SingleCase{"NegativeZero", -0.0F, " 0"},
-                      SingleCase{"Whole", 19.0F, " 19"},
-                      SingleCase{"Negative", -2.25F, "-2.25"},
-                      SingleCase{"SevenDigits", 1234567.0F, " 1234567"},
-                      SingleCase{"Third", 1.0F / 3.0F, " 0.3333333"},
-                      SingleCase{"HugeFromAHandEditedFile", 1e30F, " 1e+30"},
-                      SingleCase{"NotANumber",
-                                 std::numeric_limits<float>::quiet_NaN(),
-                                 " nan"}),
+    ::testing::Values(
+        SingleCase{"TenPointFour", 10.4F, " 10.4"},
+        SingleCase{"Half", 0.5F, " 0.5"}, SingleCase{"Zero", 0.0F, " 0"},
+        SingleCase{"NegativeZero", -0.0F, " 0"},
+        SingleCase{"Whole", 19.0F, " 19"}, SingleCase{"Ten", 10.0F, " 10"},
+        SingleCase{"WholeHundreds", 1200.0F, " 1200"},
+        SingleCase{"NegativeTen", -10.0F, "-10"},
+        SingleCase{"Negative", -2.25F, "-2.25"},
+        SingleCase{"SevenDigits", 1234567.0F, " 1234567"},
+        SingleCase{"Third", 1.0F / 3.0F, " 0.3333333"},
+        SingleCase{"HugeFromAHandEditedFile", 1e30F, " 1e+30"},
+        SingleCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(),
+                   " nan"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadNumberTest, ReadsTheLeadingNumberOfATypedText) {
