@@ -359,7 +359,8 @@ TEST(ShortFormsUseTest, UsedOnlyWhereOfferedAndWhereTheyPay) {
   screen.SetColor(7, 1);
   screen.Clear();
   screen.PrintAt(1, 1, "AB");
-  screen.PrintAt(2, 1, std::string(40, '\xCD') + "xy");  // ═
+  screen.PrintAt(2, 1, std::string(40, '-') + "xy");
+  screen.PrintAt(4, 1, std::string(40, '\xCD') + "xy");  // ═
   std::string plain;
   FrameWriter(WriterOptions{}).Render(screen, plain);
   std::string short_forms;
@@ -371,8 +372,13 @@ TEST(ShortFormsUseTest, UsedOnlyWhereOfferedAndWhereTheyPay) {
   EXPECT_EQ(plain.find("b\x1b"), std::string::npos);
   // With them: the row's blank tail erased, the rule repeated.
   EXPECT_NE(short_forms.find("AB\x1b[K"), std::string::npos);
-  EXPECT_NE(short_forms.find("\u2550\x1b[39bxy"), std::string::npos);
-  EXPECT_LT(short_forms.size() * 4, plain.size());
+  EXPECT_NE(short_forms.find("-\x1b[39bxy"), std::string::npos);
+  EXPECT_LT(short_forms.size() * 3, plain.size());
+  // A run of box characters goes out in full: tmux, which offers the
+  // repeat under TERM=xterm-256color, repeats only ASCII.
+  std::string rule;
+  for (int i = 0; i < 40; ++i) rule += "\u2550";
+  EXPECT_NE(short_forms.find(rule + "xy"), std::string::npos);
   // Two equal characters are cheaper as they are.
   screen.PrintAt(3, 1, "zz");
   std::string two;

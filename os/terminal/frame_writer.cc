@@ -138,10 +138,12 @@ void FrameWriter::RenderRow(const Cell* cells, int row, std::string& out) {
     AppendUtf8(glyph, Cp437Glyph(cell.ch));
     out += glyph;
     Drawn(cell, row, col);
-    // Repeating costs ESC [ n b; it pays when the copies cost more.
-    if (options_.repeat && copies > 0 &&
-        static_cast<std::size_t>(copies) * glyph.size() >
-            3 + std::to_string(copies).size()) {
+    // Repeating costs ESC [ n b; it pays when the copies cost more. Only
+    // ASCII is repeated: terminals that claim xterm's repeat (tmux among
+    // them) repeat nothing else, so a frame line of box characters would
+    // come out as one character.
+    if (options_.repeat && copies > 0 && glyph.size() == 1 &&
+        static_cast<std::size_t>(copies) > 3 + std::to_string(copies).size()) {
       out += "\x1b[";
       AppendNumber(out, copies);
       out += 'b';
