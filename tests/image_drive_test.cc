@@ -482,6 +482,21 @@ TEST_F(DriveAImageTest, WithoutMtoolsTheImageDriveSaysSoOnceAndIsNotReady) {
   EXPECT_EQ(backend_.Pending(), 0u);
 }
 
+// Without mtools the formatter cannot make a new file system, so the
+// diskette keeps what it holds.
+TEST_F(DriveAImageTest, WithoutMtoolsFormattingLeavesTheImageAsItWas) {
+  std::string bytes(368640, '\0');
+  bytes.replace(0, 11, "\xEB\x3C\x90MSDOS5.0");
+  std::ofstream(image_, std::ios::binary) << bytes;
+  MapDriveA(image_, Mtools("/nonexistent"));
+  Keys({"x"});
+  Run("c:\\dos\\Format A:");
+  EXPECT_EQ(Text(2, 1, 59),
+            "Laufwerk A: braucht das Paket \"mtools\" (nicht installiert).");
+  std::ifstream in(image_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
 // A command that hangs (a floppy device without a diskette) is stopped and
 // the drive is not ready.
 TEST_F(DriveAImageTest, AHangingCommandMakesTheDriveNotReady) {
