@@ -13,8 +13,11 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench_machine.h"
+#include "os/drives/mtools.h"
+#include "os/drives/process.h"
 #include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 #include "os/machine.h"
@@ -71,12 +74,21 @@ void BM_QuitLookups(benchmark::State& state) {
 }
 BENCHMARK(BM_QuitLookups)->Unit(benchmark::kMillisecond);
 
-// For comparison: the long listing of the same directory by ls.
+// For comparison: the long listing of the same directory by ls, run with
+// an argument vector (the directory's name never passes a shell).
 void BM_LsLong(benchmark::State& state) {
   LargeDirectory large;
-  const std::string command = "ls -l '" + large.dir().string() + "' >/dev/null";
+  const std::vector<std::string> argv = {"ls", "-l", large.dir().string()};
+  // The user's locale, which decides how ls sorts.
+  std::vector<std::string> environment = {"PATH=" +
+                                          Mtools::DefaultSearchPath()};
+  for (const char* name : {"LANG", "LC_ALL", "LC_COLLATE"}) {
+    if (const char* value = std::getenv(name))
+      environment.push_back(std::string(name) + "=" + value);
+  }
   for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("ls failed");
+    if (!RunProcess(argv, environment, 60).Succeeded())
+      state.SkipWithError("ls failed");
   }
 }
 BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond);

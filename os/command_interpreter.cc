@@ -1,7 +1,6 @@
 #include "os/command_interpreter.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -70,8 +69,8 @@ void Format(Machine& machine, char drive, bool is_360) {
   if (const auto root = machine.files().Drives().Root(drive)) {
     // A drive whose directory is missing has no diskette in it, as the
     // directory command reports too.
-    std::error_code ec;
-    const bool mounted = std::filesystem::is_directory(*root, ec);
+    const bool mounted =
+        machine.files().ResolveDirectory(letter + ":\\").has_value();
     ConsoleWrite(machine.screen(),
                  mounted
                      ? "Laufwerk "_cp + letter +

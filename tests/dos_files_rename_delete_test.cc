@@ -76,6 +76,27 @@ TEST_F(RenameDeleteFilesTest, DirectoriesPipesAndNamesAboveTheDriveAreRefused) {
   EXPECT_TRUE(fs::exists(drive_a_.parent_path() / "OUT.DAT"));
 }
 
+// With C: mapped to a directory that does not hold the working directory,
+// a name without a drive cannot climb out of the working directory.
+TEST_F(RenameDeleteFilesTest, NamesAboveAWorkingDirectoryOutsideCAreRefused) {
+  DriveMap drives;
+  drives.Map('C', drive_b_);
+  DosFiles elsewhere(work_dir_, drives);
+  const fs::path outside = work_dir_.parent_path() / "OUT.DAT";
+  std::FILE* f = std::fopen(outside.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  for (const char* name : {"..\\OUT.DAT", "C:..\\OUT.DAT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ErrorNumberOf([&] { elsewhere.Delete(name); }),
+              err::kPathNotFound);
+  }
+  EXPECT_TRUE(fs::exists(outside));
+  WriteFile("HERE.DAT", "x");
+  fs::create_directory(WorkPath("SUB"));
+  EXPECT_TRUE(elsewhere.Exists("SUB\\..\\HERE.DAT"));
+}
+
 TEST_F(RenameDeleteFilesTest, MissingFileIsError53) {
   EXPECT_EQ(ErrorNumberOf([&] { files().Delete("NONE.DAT"); }),
             err::kFileNotFound);

@@ -482,6 +482,42 @@ TEST_F(DriveAImageTest, WithoutMtoolsTheImageDriveSaysSoOnceAndIsNotReady) {
   EXPECT_EQ(backend_.Pending(), 0u);
 }
 
+// Without mtools the formatter cannot make a new file system, so the
+// diskette keeps what it holds.
+TEST_F(DriveAImageTest, WithoutMtoolsFormattingLeavesTheImageAsItWas) {
+  std::string bytes(368640, '\0');
+  bytes.replace(0, 11, "\xEB\x3C\x90MSDOS5.0");
+  std::ofstream(image_, std::ios::binary) << bytes;
+  MapDriveA(image_, Mtools("/nonexistent"));
+  Keys({"x"});
+  Run("c:\\dos\\Format A:");
+  EXPECT_EQ(Text(2, 1, 59),
+            "Laufwerk A: braucht das Paket \"mtools\" (nicht installiert).");
+  std::ifstream in(image_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+}
+
+// The commands get a private home in the temporary directory; a TMPDIR
+// that is no directory does not keep them from running.
+TEST_F(DriveAImageTest, ATemporaryDirectoryThatIsNotThereStopsNoCommand) {
+  const fs::path tools = work_dir_.parent_path() / "echo-tools";
+  fs::create_directories(tools);
+  std::ofstream(tools / "mdir") << "#!/bin/sh\necho \"$HOME\"\n";
+  fs::permissions(tools / "mdir", fs::perms::owner_all);
+  const char* saved = std::getenv("TMPDIR");
+  const std::string old_value = saved != nullptr ? saved : "";
+  ::setenv("TMPDIR", (work_dir_ / "missing").c_str(), 1);
+  ProcessResult result;
+  EXPECT_NO_THROW(result = Mtools(tools.string()).Run("mdir", image_, {}));
+  if (saved != nullptr) {
+    ::setenv("TMPDIR", old_value.c_str(), 1);
+  } else {
+    ::unsetenv("TMPDIR");
+  }
+  EXPECT_TRUE(result.Succeeded()) << result.err;
+  EXPECT_EQ(result.out.rfind("/tmp/dororedidiz-mtools-", 0), 0u) << result.out;
+}
+
 // A command that hangs (a floppy device without a diskette) is stopped and
 // the drive is not ready.
 TEST_F(DriveAImageTest, AHangingCommandMakesTheDriveNotReady) {

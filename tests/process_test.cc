@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 
 namespace ddz {
 namespace {
@@ -63,6 +66,30 @@ TEST(ProcessTest, AHangingProgramIsKilledAtTheDeadline) {
   EXPECT_EQ(result.outcome, Outcome::kTimedOut);
   EXPECT_LT(took, std::chrono::seconds(5));
   EXPECT_GE(took, std::chrono::milliseconds(250));
+}
+
+// Whether the process has ended: gone, or a zombie no one has reaped.
+bool HasEnded(const std::string& pid) {
+  std::ifstream stat("/proc/" + pid + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto paren = line.rfind(')');
+  return paren == std::string::npos || line.substr(paren + 2, 1) == "Z";
+}
+
+TEST(ProcessTest, AProgramStartedByTheHangingOneIsKilledWithIt) {
+  const ProcessResult result = RunProcess(
+      {"sh", "-c", "sleep 30 & echo $!; wait"}, {"PATH=/usr/bin:/bin"}, 0.3);
+  EXPECT_EQ(result.outcome, Outcome::kTimedOut);
+  std::string pid = result.out;
+  while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+  ASSERT_FALSE(pid.empty());
+  bool ended = false;
+  for (int i = 0; i < 100 && !ended; ++i) {
+    ended = HasEnded(pid);
+    if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(ended) << "sleep " << pid << " still runs";
 }
 
 TEST(ProcessTest, AProgramKilledByASignalIsNoSuccess) {

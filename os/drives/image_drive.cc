@@ -240,11 +240,26 @@ std::optional<int> ImageDrive::PresentCapacityKb() const {
   return static_cast<int>(kb);
 }
 
+namespace {
+
+int FormatError(const ProcessResult& result) {
+  if (result.Succeeded()) return 0;
+  if (result.outcome != ProcessResult::Outcome::kExited)
+    return err::kDiskNotReady;
+  return ErrorOfMtoolsMessage(result.err);
+}
+
+}  // namespace
+
 int ImageDrive::Format(int capacity_kb) const {
   std::vector<std::string> args = {"-f", std::to_string(capacity_kb)};
   struct stat info {};
   const bool exists = ::stat(image_.c_str(), &info) == 0;
   if (exists && WriteProtected()) return ErrorNumberFromErrno(EROFS);
+  // Without a formatter the old contents must stay: running it only
+  // records that it is missing, for the notice.
+  if (!tools_->Has("mformat"))
+    return FormatError(tools_->Run("mformat", image_, args));
   if (exists && S_ISREG(info.st_mode)) {
     // The old contents go entirely, and the file gets the new size.
     const int fd = ::open(image_.c_str(), O_WRONLY | O_CLOEXEC);
@@ -258,11 +273,7 @@ int ImageDrive::Format(int capacity_kb) const {
     args.push_back("-C");  // a new image file
   }
   args.push_back("::");
-  const ProcessResult result = tools_->Run("mformat", image_, args);
-  if (result.Succeeded()) return 0;
-  if (result.outcome != ProcessResult::Outcome::kExited)
-    return err::kDiskNotReady;
-  return ErrorOfMtoolsMessage(result.err);
+  return FormatError(tools_->Run("mformat", image_, args));
 }
 
 }  // namespace ddz

@@ -98,7 +98,7 @@ bool FormatImageDrive(Machine& machine, char drive, bool is_360) {
   ConsoleWrite(machine.screen(), "Formatierung von " + CapacityText(*capacity) +
                                      " in Laufwerk " + std::string(1, drive) +
                                      ":\n");
-  machine.backend().Present(machine.screen());
+  machine.ShowScreen();
   const int error = image.Format(*capacity);
   if (error != 0) {
     Finish(machine, machine.files().mtools().TakeMissingNotice()

@@ -53,8 +53,11 @@ fs::path Mtools::Find(const std::string& tool) const {
 const std::vector<std::string>& Mtools::Environment() const {
   if (!environment_.empty()) return environment_;
   if (shared_->private_dir.empty()) {
-    std::string pattern =
-        (fs::temp_directory_path() / "dororedidiz-mtools-XXXXXX").string();
+    // A TMPDIR that names no directory is passed over, not thrown about.
+    std::error_code ec;
+    fs::path temp = fs::temp_directory_path(ec);
+    if (ec) temp = "/tmp";
+    std::string pattern = (temp / "dororedidiz-mtools-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) {
       shared_->private_dir = pattern;
       std::ofstream(shared_->private_dir / "mtoolsrc");

@@ -127,7 +127,9 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - Clock::now());
     if (left.count() <= 0) {
-      ::kill(pid, SIGKILL);
+      // The whole process group it leads goes: a program it started
+      // itself would otherwise live on (and hold the pipes).
+      ::kill(-pid, SIGKILL);
       WaitFor(pid);
       result.outcome = ProcessResult::Outcome::kTimedOut;
       return result;

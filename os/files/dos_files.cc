@@ -82,9 +82,24 @@ fs::path StartDirectory(const DosPath& path, const fs::path& work_dir,
   return work_dir;  // C: stands in the working directory
 }
 
-// The root a path may not leave: the root directory of its drive.
-fs::path DriveRoot(const DosPath& path, const DriveMap& drives) {
-  return drives.Root(path.drive.value_or('C')).value_or(fs::path("/"));
+// Whether dir lies in root or is root itself, by their names.
+bool LiesIn(const fs::path& dir, const fs::path& root) {
+  const fs::path relative =
+      dir.lexically_normal().lexically_relative(root.lexically_normal());
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// The root a path may not leave: the root directory of its drive. A path
+// that starts in the working directory may climb to the root of C: only
+// when the working directory lies in it; with C: mapped elsewhere the
+// working directory is the limit, so that ".." never leads out of both.
+fs::path DriveRoot(const DosPath& path, const DriveMap& drives,
+                   const fs::path& work_dir) {
+  const fs::path root =
+      drives.Root(path.drive.value_or('C')).value_or(fs::path("/"));
+  const bool from_work_dir = !path.absolute && path.drive.value_or('C') == 'C';
+  if (from_work_dir && !LiesIn(work_dir, root)) return work_dir;
+  return root;
 }
 
 bool SameEntry(HostFs& host, const fs::path& a, const fs::path& b) {
@@ -213,7 +228,7 @@ fs::path DosFiles::Resolve(std::string_view dos_name) const {
   if (path.parts.empty())
     throw RuntimeError(err::kBadFileName, std::string(dos_name));
   fs::path dir = StartDirectory(path, work_dir_, drives_, *host_);
-  const fs::path root = DriveRoot(path, drives_);
+  const fs::path root = DriveRoot(path, drives_, work_dir_);
   for (const std::string& part : path.parts)
     dir = Descend(dir, part, root, *host_);
   return dir;
@@ -225,7 +240,7 @@ std::optional<fs::path> DosFiles::ResolveDirectory(
   try {
     const DosPath path = ParseDosPath(dos_path);
     dir = StartDirectory(path, work_dir_, drives_, *host_);
-    const fs::path root = DriveRoot(path, drives_);
+    const fs::path root = DriveRoot(path, drives_, work_dir_);
     for (const std::string& part : path.parts)
       dir = Descend(dir, part, root, *host_);
   } catch (const RuntimeError& error) {
