@@ -359,7 +359,9 @@ bool LabelPrinting::Print(bool all) {
                       spacing_, run_, state_.printer_line_open,
                       [this] { return s_.machine.InKey() == key::kEsc; });
     if (!printed) {
-      job.Finish();
+      // Stopped by the user: what was sent stays sent, and the printer is
+      // not waited for.
+      job.Stop();
       return false;
     }
   }

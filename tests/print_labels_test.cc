@@ -296,6 +296,9 @@ TEST_F(PrintLabelsTest, EscDuringPrintingStopsTheLabelAndLeaves) {
       "[ItalicOff][DoubleStrikeOff][EmphasizedOff][DoubleHeightOff ESC w]"
       "[CondensedOff]"))
       << shown[2];
+  // A stopped printout is not waited for, as every other printout's.
+  EXPECT_EQ(printer_.jobs_stopped, 1);
+  EXPECT_EQ(printer_.jobs_ended, 0);
 }
 
 TEST_F(PrintLabelsTest, F6PrintsFromTheRecordShownToTheLastInOneJob) {
