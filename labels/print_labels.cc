@@ -63,6 +63,13 @@ LabelColours PrintingColours(const Palette& p) {
   return {p.white, p.yellow, p.black, p.blue, p.red, p.yellow, p.cyan};
 }
 
+// The label on paper, from the sizes the preview is drawn from, so that a
+// hand-edited size prints as it shows and never runs off the paper.
+PrintGeometry PaperGeometry(const LabelSizeRecord& label) {
+  const LabelSizeRecord held = WithinLimits(label);
+  return PrintGeometryOf(held.length, held.width, held.left_margin);
+}
+
 // One visit of the screen, from the label choice to leaving it.
 class LabelPrinting {
  public:
@@ -74,8 +81,7 @@ class LabelPrinting {
         c_(PrintingColours(s.pal)),
         name_(label.Name()),
         box_(LabelBoxOf(label)),
-        geometry_(
-            PrintGeometryOf(label.length, label.width, label.left_margin)) {}
+        geometry_(PaperGeometry(label)) {}
 
   void Run();
 

@@ -2,6 +2,7 @@
 // searching them, and printing with the dialogues of the first print run.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,25 @@ TEST_F(PrintLabelsTest, PrintingAllShowsTheRunningRecordNumber) {
   Run();  // Esc after line 2 of record 2
   EXPECT_EQ(Text(13, 28, 19), "SatzNr. :  2 von 3 ");
   EXPECT_EQ(Text(10, 28, 25), "  D r u c k   l ä u f t  ");
+}
+
+TEST_F(PrintLabelsTest, AHandEditedSizePrintsAsThePreviewShowsIt) {
+  // No length at all and a width no count of printer lines can hold.
+  LabelSizeRecord record;
+  record.name = StoredLabelName("Standart1");
+  record.length = std::numeric_limits<float>::quiet_NaN();
+  record.width = 1e30F;
+  WriteFile("Labdefli.dat", record.ToBytes());
+  WriteFile("Testrun.ETT", NumberedCatalogue(1));
+  KeysAtWait({"CR", "F2"});
+  FirstRunDialogues();
+  KeysAtWait({"ESC"});
+  Run();
+  // Held to 2 cm long and 9 cm wide: the box reaches to row 21 and not
+  // past column 10, and the label prints 18 lines.
+  EXPECT_TRUE(ColoursAre(21, 2, 8, s().pal.black, s().pal.white));
+  EXPECT_FALSE(ColoursAre(3, 11, 1, s().pal.black, s().pal.white));
+  EXPECT_EQ(ShowEscP(printer_.bytes).size(), 18u);
 }
 
 TEST_F(PrintLabelsTest, F2OnTheLastRecordTwicePrintsItTwice) {
