@@ -1,6 +1,7 @@
 // "Etiketten-Druck": the records of a label's merge catalogue shown one at
 // a time inside a drawing of the label, and printed on label stock with
 // the control codes of the installed printer.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -393,7 +394,11 @@ void LabelPrinting::Run() {
   DrawScreen();
   const PrintDefaults defaults = ReadPrintDefaults(files, name_);
   state_.line_style_table.Fill(defaults.styles);
-  spacing_ = static_cast<int>(RoundHalfEven(ReadNumber(defaults.spacing)));
+  // The print-defaults screen takes two digits; a file edited by hand is
+  // held to them rather than feeding paper without end.
+  constexpr double kMaxSpacing = 99;
+  spacing_ = static_cast<int>(RoundHalfEven(
+      std::clamp(ReadNumber(defaults.spacing), -kMaxSpacing, kMaxSpacing)));
   if (!OpenMergeCatalogue(WithoutTrailingBlanks(defaults.merge_file))) return;
 
   for (;;) {

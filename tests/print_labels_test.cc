@@ -385,8 +385,10 @@ TEST_F(PrintLabelsTest, TheSpacingValueIsReadAsANumber) {
     std::string spacing;
     int line_ends;  // CR LF behind the label's last line
   };
-  const Case cases[] = {{"3", 3}, {"2.5", 2}, {"3.5", 4},
-                        {"1", 0}, {"", 0},    {"x", 0}};
+  // A file edited by hand is held to the two digits the screen takes.
+  const Case cases[] = {
+      {"3", 3}, {"2.5", 2}, {"3.5", 4},     {"1", 0},
+      {"", 0},  {"x", 0},   {"100000", 99}, {std::string(30, '9'), 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE("spacing \"" + c.spacing + "\"");
     printer_.bytes.clear();
