@@ -52,12 +52,6 @@ constexpr ClickZone kQualityZones[] = {{10, 37, 44, "Item1"},
 constexpr ClickZone kConfirmZones[] = {
     {12, 35, 44, "Item1"}, {13, 37, 44, "Item2"}, {23, 60, 64, "ESC"}};
 
-std::string Rule(int length) {
-  std::string rule;
-  for (int i = 0; i < length; ++i) rule += "─"_cp;
-  return rule;
-}
-
 // The colours the main menu starts label printing with: White, Yellow,
 // Black, Blue, Red, Yellow, Cyan.
 LabelColours PrintingColours(const Palette& p) {
@@ -137,7 +131,7 @@ void LabelPrinting::DrawScreen() {
 
 void LabelPrinting::DrawKeysAndPreviewArea() {
   s_.Color(c_.c1, c_.c4);
-  s_.PrintAt(21, 1, Rule(80));
+  s_.PrintAt(21, 1, std::string(80, '\xC4'));
   s_.PrintAt(22, 5, "<DOWN> Vor");
   s_.PrintAt(22, 60, "<UP> Zurück"_cp);
   s_.PrintAt(23, 5, "<F2> Drucken");
