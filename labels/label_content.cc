@@ -64,14 +64,9 @@ std::string EditRows(Session& s, LabelState& state, const LabelColours& c,
 }  // namespace
 
 void EditLabelContent(Session& s, LabelState& state, const LabelColours& c) {
-  DosFiles& files = s.machine.files();
-  const int count = LoadLabelTable(files, state.label_table, state.label_names);
-  const int chosen = ChooseLabel(s, c, state.label_names);
+  const int chosen = ChooseDefinedLabel(s, state, c, 3);
   if (chosen == 0) return;
-  if (chosen > count) {
-    ShowNewEntryRefused(s, c.c2, c.c1, c.c3, 3);
-    return;
-  }
+  DosFiles& files = s.machine.files();
   const LabelSizeRecord& label =
       state.label_table[static_cast<std::size_t>(chosen - 1)];
   const std::string name = label.Name();
