@@ -144,7 +144,9 @@ void LabelPrinting::DrawKeysAndPreviewArea() {
 
 bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
   if (!merge_name.empty() && merge_name.find('.') == std::string::npos) {
-    file_.emplace(s_.machine.files(), merge_name + ".ETT");
+    // Printing only reads: a name that does not exist creates no file.
+    file_.emplace(s_.machine.files(), merge_name + ".ETT",
+                  CatalogueFile::Access::kRead);
     if (file_->RecordCount() >= 1) return true;
   }
   s_.Color(c_.c6, c_.c5);
@@ -158,9 +160,9 @@ bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
   s_.PrintAt(15, 20, "         Weiter mit einer Taste!");
   std::string k;
   WaitKey(s_, k);
-  // A catalogue without a whole record goes, so that naming a catalogue
-  // that does not exist leaves no empty file behind.
-  if (file_) file_->CloseAndDelete();
+  // A catalogue without a whole record stays as it is: it may be one just
+  // created, or one whose last record was cut short.
+  if (file_) file_->Close();
   return false;
 }
 

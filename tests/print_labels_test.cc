@@ -168,11 +168,19 @@ TEST_F(PrintLabelsTest, AnUnusableMergeCatalogueIsRefused) {
   }
 }
 
-TEST_F(PrintLabelsTest, ACatalogueWithoutAWholeRecordIsRefusedAndDeleted) {
-  WriteFile("Testrun.ETT", std::string(100, ' '));
-  Keys({"CR", "x"});
-  Run();
-  EXPECT_FALSE(FileExists("Testrun.ETT"));
+TEST_F(PrintLabelsTest, ACatalogueWithoutAWholeRecordIsRefusedAndKept) {
+  // A catalogue just created, and one whose only record was cut short.
+  for (const std::string& bytes : {std::string(), std::string(100, 'x')}) {
+    SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+    WriteFile("Testrun.ETT", bytes);
+    Keys({"CR"});
+    RunUntilScriptEnds();
+    EXPECT_EQ(Text(11, 20, 43), "Misch-Datei nicht, oder falsch eingetragen.");
+    Keys({"CR", "x"});
+    Run();
+    ASSERT_TRUE(FileExists("Testrun.ETT"));
+    EXPECT_EQ(ReadFile("Testrun.ETT"), bytes);
+  }
 }
 
 TEST_F(PrintLabelsTest, BrowsingStopsAtTheFirstAndTheLastRecord) {
