@@ -94,8 +94,14 @@ void EditLabelContent(Session& s, LabelState& state, const LabelColours& c) {
   }
   const std::string key = EditRows(s, state, c, box, rows);
   if (key == "F10") {
+    // Lines beyond the box's rows (it was made lower) are not on the screen
+    // and keep their texts; they still print.
+    std::vector<std::string> values = rows;
+    for (std::size_t i = rows.size(); i < label_lines.size(); ++i) {
+      values.push_back(label_lines[i]);
+    }
     AtomicRewrite rewrite = files.Rewrite(kLabelContentFile, kLabelContentTemp);
-    rewrite.Write(JoinCrLf(ReplaceLabelLines(file_lines, name, rows)));
+    rewrite.Write(JoinCrLf(ReplaceLabelLines(file_lines, name, values)));
     rewrite.Commit();
   } else if (key == "F3") {
     RewriteWithoutLabel(files, kLabelContentFile, kLabelContentTemp, name);

@@ -58,6 +58,18 @@ TEST_F(LabelContentTest, RowsOfATallerBoxFollowTheLabelsLastLine) {
             Lines("Klein", {"a", "b", "neu"}) + Lines("Klein2", {"andere"}));
 }
 
+TEST_F(LabelContentTest, LinesBelowALowerBoxKeepTheirTexts) {
+  UseLabels({Label("Klein", 5, 2)}, Lines("Klein", {"a", "b", "c", "d", "e"}) +
+                                        Lines("Klein2", {"andere"}));
+  Keys({"DOWN", "CR"});
+  Type("x");
+  Keys({"F10"});
+  Content();
+  // Three rows on the screen; lines 4 and 5 were not shown.
+  EXPECT_EQ(ReadFile("LabInh1.DAT"), Lines("Klein", {"x", "b", "c", "d", "e"}) +
+                                         Lines("Klein2", {"andere"}));
+}
+
 TEST_F(LabelContentTest, EditedRowsReplaceTheLabelsLinesInTurn) {
   UseLabels({Label("Etikett", 5, 2)},
             Lines("Etikett", {"eins"}) + Lines("Etikett2", {"zwei"}) +
@@ -70,7 +82,7 @@ TEST_F(LabelContentTest, EditedRowsReplaceTheLabelsLinesInTurn) {
   EXPECT_EQ(Text(4, 3, 4), "eins");
   EXPECT_EQ(ReadFile("LabInh1.DAT"),
             Lines("Etikett", {"eins"}) + Lines("Etikett2", {"zwei"}) +
-                Lines("Etikett", {"drei/vier/x", "", ""}));
+                Lines("Etikett", {"drei/vier/x", "", "sechs"}));
 }
 
 TEST_F(LabelContentTest, F3RemovesTheLinesAndEscKeepsThem) {
