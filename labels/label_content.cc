@@ -61,6 +61,27 @@ std::string EditRows(Session& s, LabelState& state, const LabelColours& c,
   }
 }
 
+// What F10 stores for the label: the rows as edited, except that what the
+// screen could not show keeps its text: a line wider than the box (it was
+// made narrower) whose row was left as shown, and the lines below the box
+// (it was made lower), which still print.
+std::vector<std::string> StoredLines(const std::vector<std::string>& rows,
+                                     const std::vector<std::string>& lines,
+                                     int width) {
+  std::vector<std::string> stored = rows;
+  const auto shown_width = static_cast<std::size_t>(width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i >= stored.size()) {
+      stored.push_back(lines[i]);
+    } else if (lines[i].size() > shown_width &&
+               stored[i] ==
+                   WithoutTrailingBlanks(lines[i].substr(0, shown_width))) {
+      stored[i] = lines[i];
+    }
+  }
+  return stored;
+}
+
 }  // namespace
 
 void EditLabelContent(Session& s, LabelState& state, const LabelColours& c) {
@@ -94,12 +115,8 @@ void EditLabelContent(Session& s, LabelState& state, const LabelColours& c) {
   }
   const std::string key = EditRows(s, state, c, box, rows);
   if (key == "F10") {
-    // Lines beyond the box's rows (it was made lower) are not on the screen
-    // and keep their texts; they still print.
-    std::vector<std::string> values = rows;
-    for (std::size_t i = rows.size(); i < label_lines.size(); ++i) {
-      values.push_back(label_lines[i]);
-    }
+    const std::vector<std::string> values =
+        StoredLines(rows, label_lines, box.text_width);
     AtomicRewrite rewrite = files.Rewrite(kLabelContentFile, kLabelContentTemp);
     rewrite.Write(JoinCrLf(ReplaceLabelLines(file_lines, name, values)));
     rewrite.Commit();

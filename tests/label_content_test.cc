@@ -70,6 +70,17 @@ TEST_F(LabelContentTest, LinesBelowALowerBoxKeepTheirTexts) {
                                          Lines("Klein2", {"andere"}));
 }
 
+TEST_F(LabelContentTest, ALineWiderThanTheBoxKeepsItsTextUnlessEdited) {
+  // 5 cm: rows of 17 characters.
+  const std::string wide = "0123456789abcdefXYZ";
+  UseLabels({Label("Klein", 5, 2)}, Lines("Klein", {wide, wide}));
+  Keys({"DOWN", "CR", "DOWN", "END", "BKSPACE", "F10"});
+  Content();
+  EXPECT_EQ(Text(4, 3, 18), "0123456789abcdefX ");  // what fits
+  EXPECT_EQ(ReadFile("LabInh1.DAT"),
+            Lines("Klein", {wide, "0123456789abcdef", ""}));
+}
+
 TEST_F(LabelContentTest, EditedRowsReplaceTheLabelsLinesInTurn) {
   UseLabels({Label("Etikett", 5, 2)},
             Lines("Etikett", {"eins"}) + Lines("Etikett2", {"zwei"}) +
