@@ -24,18 +24,12 @@ constexpr ClickZone kListZones[] = {
     {18, 28, 44, "Item7"}, {20, 41, 45, "ESC"}};
 constexpr ClickZone kConfirmZones[] = {{14, 34, 38, "ESC"}};
 
-std::string Rule(int length) {
-  std::string rule;
-  for (int i = 0; i < length; ++i) rule += "─"_cp;
-  return rule;
-}
-
 void DrawChoiceWindow(Session& s, const std::string& installed) {
   s.Color(s.pal.bright_white, s.pal.blue);
   OpenWindow(s, 17, 5, 57, 21);
   s.Color(s.pal.bright_white, s.pal.blue);
   s.PrintAt(6, 27, "Drucker Instalation");
-  s.PrintAt(7, 18, Rule(39));
+  s.PrintAt(7, 18, std::string(39, '\xC4'));
   s.PrintAt(20, 26, "Abbrechen mit < ESC >");
   s.Color(s.pal.yellow, s.pal.blue);
   s.PrintAt(9, 22, "Installierter Drucker ist ");
@@ -69,7 +63,7 @@ bool ConfirmModel(Session& s, std::string_view model) {
   OpenWindow(s, 17, 8, 63, 16);
   s.Color(s.pal.bright_white, s.pal.blue);
   s.PrintAt(9, 27, "Drucker Instalation");
-  s.PrintAt(10, 18, Rule(45));
+  s.PrintAt(10, 18, std::string(45, '\xC4'));
   s.Color(s.pal.white, s.pal.blue);
   s.PrintAt(12, 22, "Ausgewählter Drucker : "_cp + std::string(model));
   s.PrintAt(13, 22, "Speichern mit beliebiger Taste");

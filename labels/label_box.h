@@ -22,11 +22,16 @@ struct LabelBox {
   int TextRows() const { return bottom - kFirstTextRow; }
 };
 
+// The label with its sizes held to what the size screen accepts: 2 to 19
+// cm long, 2 to 9 cm wide, margins 0 to 19 cm; what is no number counts as
+// the smallest value. A file edited by hand, or a size saved without its
+// check, is so drawn and printed within the screen and the paper.
+LabelSizeRecord WithinLimits(const LabelSizeRecord& label);
+
 // The box of a label: right column 2 + 4 L, bottom row 3 + 2 B, left inset
 // 4 LR (at least 1) and right inset 4 RR, each to the nearest whole number
-// (halves to even). Sizes outside what the size screen accepts (a file
-// edited by hand, a size saved without its check) are held to 2 to 19 cm
-// long and 2 to 9 cm wide, and the margins leave at least one text column.
+// (halves to even), from the sizes held WithinLimits; the margins leave at
+// least one text column.
 LabelBox LabelBoxOf(const LabelSizeRecord& label);
 
 }  // namespace ddz

@@ -61,17 +61,33 @@ std::string EditRows(Session& s, LabelState& state, const LabelColours& c,
   }
 }
 
+// What F10 stores for the label: the rows as edited, except that what the
+// screen could not show keeps its text: a line wider than the box (it was
+// made narrower) whose row was left as shown, and the lines below the box
+// (it was made lower), which still print.
+std::vector<std::string> StoredLines(const std::vector<std::string>& rows,
+                                     const std::vector<std::string>& lines,
+                                     int width) {
+  std::vector<std::string> stored = rows;
+  const auto shown_width = static_cast<std::size_t>(width);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i >= stored.size()) {
+      stored.push_back(lines[i]);
+    } else if (lines[i].size() > shown_width &&
+               stored[i] ==
+                   WithoutTrailingBlanks(lines[i].substr(0, shown_width))) {
+      stored[i] = lines[i];
+    }
+  }
+  return stored;
+}
+
 }  // namespace
 
 void EditLabelContent(Session& s, LabelState& state, const LabelColours& c) {
-  DosFiles& files = s.machine.files();
-  const int count = LoadLabelTable(files, state.label_table, state.label_names);
-  const int chosen = ChooseLabel(s, c, state.label_names);
+  const int chosen = ChooseDefinedLabel(s, state, c, 3);
   if (chosen == 0) return;
-  if (chosen > count) {
-    ShowNewEntryRefused(s, c.c2, c.c1, c.c3, 3);
-    return;
-  }
+  DosFiles& files = s.machine.files();
   const LabelSizeRecord& label =
       state.label_table[static_cast<std::size_t>(chosen - 1)];
   const std::string name = label.Name();
@@ -99,8 +115,10 @@ void EditLabelContent(Session& s, LabelState& state, const LabelColours& c) {
   }
   const std::string key = EditRows(s, state, c, box, rows);
   if (key == "F10") {
+    const std::vector<std::string> values =
+        StoredLines(rows, label_lines, box.text_width);
     AtomicRewrite rewrite = files.Rewrite(kLabelContentFile, kLabelContentTemp);
-    rewrite.Write(JoinCrLf(ReplaceLabelLines(file_lines, name, rows)));
+    rewrite.Write(JoinCrLf(ReplaceLabelLines(file_lines, name, values)));
     rewrite.Commit();
   } else if (key == "F3") {
     RewriteWithoutLabel(files, kLabelContentFile, kLabelContentTemp, name);

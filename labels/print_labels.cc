@@ -1,6 +1,7 @@
 // "Etiketten-Druck": the records of a label's merge catalogue shown one at
 // a time inside a drawing of the label, and printed on label stock with
 // the control codes of the installed printer.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,16 +52,17 @@ constexpr ClickZone kQualityZones[] = {{10, 37, 44, "Item1"},
 constexpr ClickZone kConfirmZones[] = {
     {12, 35, 44, "Item1"}, {13, 37, 44, "Item2"}, {23, 60, 64, "ESC"}};
 
-std::string Rule(int length) {
-  std::string rule;
-  for (int i = 0; i < length; ++i) rule += "─"_cp;
-  return rule;
-}
-
 // The colours the main menu starts label printing with: White, Yellow,
 // Black, Blue, Red, Yellow, Cyan.
 LabelColours PrintingColours(const Palette& p) {
   return {p.white, p.yellow, p.black, p.blue, p.red, p.yellow, p.cyan};
+}
+
+// The label on paper, from the sizes the preview is drawn from, so that a
+// hand-edited size prints as it shows and never runs off the paper.
+PrintGeometry PaperGeometry(const LabelSizeRecord& label) {
+  const LabelSizeRecord held = WithinLimits(label);
+  return PrintGeometryOf(held.length, held.width, held.left_margin);
 }
 
 // One visit of the screen, from the label choice to leaving it.
@@ -74,8 +76,7 @@ class LabelPrinting {
         c_(PrintingColours(s.pal)),
         name_(label.Name()),
         box_(LabelBoxOf(label)),
-        geometry_(
-            PrintGeometryOf(label.length, label.width, label.left_margin)) {}
+        geometry_(PaperGeometry(label)) {}
 
   void Run();
 
@@ -130,7 +131,7 @@ void LabelPrinting::DrawScreen() {
 
 void LabelPrinting::DrawKeysAndPreviewArea() {
   s_.Color(c_.c1, c_.c4);
-  s_.PrintAt(21, 1, Rule(80));
+  s_.PrintAt(21, 1, std::string(80, '\xC4'));
   s_.PrintAt(22, 5, "<DOWN> Vor");
   s_.PrintAt(22, 60, "<UP> Zurück"_cp);
   s_.PrintAt(23, 5, "<F2> Drucken");
@@ -143,7 +144,9 @@ void LabelPrinting::DrawKeysAndPreviewArea() {
 
 bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
   if (!merge_name.empty() && merge_name.find('.') == std::string::npos) {
-    file_.emplace(s_.machine.files(), merge_name + ".ETT");
+    // Printing only reads: a name that does not exist creates no file.
+    file_.emplace(s_.machine.files(), merge_name + ".ETT",
+                  CatalogueFile::Access::kRead);
     if (file_->RecordCount() >= 1) return true;
   }
   s_.Color(c_.c6, c_.c5);
@@ -157,9 +160,9 @@ bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
   s_.PrintAt(15, 20, "         Weiter mit einer Taste!");
   std::string k;
   WaitKey(s_, k);
-  // A catalogue without a whole record goes, so that naming a catalogue
-  // that does not exist leaves no empty file behind.
-  if (file_) file_->CloseAndDelete();
+  // A catalogue without a whole record stays as it is: it may be one just
+  // created, or one whose last record was cut short.
+  if (file_) file_->Close();
   return false;
 }
 
@@ -359,7 +362,9 @@ bool LabelPrinting::Print(bool all) {
                       spacing_, run_, state_.printer_line_open,
                       [this] { return s_.machine.InKey() == key::kEsc; });
     if (!printed) {
-      job.Finish();
+      // Stopped by the user: what was sent stays sent, and the printer is
+      // not waited for.
+      job.Stop();
       return false;
     }
   }
@@ -385,7 +390,11 @@ void LabelPrinting::Run() {
   DrawScreen();
   const PrintDefaults defaults = ReadPrintDefaults(files, name_);
   state_.line_style_table.Fill(defaults.styles);
-  spacing_ = static_cast<int>(RoundHalfEven(ReadNumber(defaults.spacing)));
+  // The print-defaults screen takes two digits; a file edited by hand is
+  // held to them rather than feeding paper without end.
+  constexpr double kMaxSpacing = 99;
+  spacing_ = static_cast<int>(RoundHalfEven(
+      std::clamp(ReadNumber(defaults.spacing), -kMaxSpacing, kMaxSpacing)));
   if (!OpenMergeCatalogue(WithoutTrailingBlanks(defaults.merge_file))) return;
 
   for (;;) {

@@ -58,6 +58,29 @@ TEST_F(LabelContentTest, RowsOfATallerBoxFollowTheLabelsLastLine) {
             Lines("Klein", {"a", "b", "neu"}) + Lines("Klein2", {"andere"}));
 }
 
+TEST_F(LabelContentTest, LinesBelowALowerBoxKeepTheirTexts) {
+  UseLabels({Label("Klein", 5, 2)}, Lines("Klein", {"a", "b", "c", "d", "e"}) +
+                                        Lines("Klein2", {"andere"}));
+  Keys({"DOWN", "CR"});
+  Type("x");
+  Keys({"F10"});
+  Content();
+  // Three rows on the screen; lines 4 and 5 were not shown.
+  EXPECT_EQ(ReadFile("LabInh1.DAT"), Lines("Klein", {"x", "b", "c", "d", "e"}) +
+                                         Lines("Klein2", {"andere"}));
+}
+
+TEST_F(LabelContentTest, ALineWiderThanTheBoxKeepsItsTextUnlessEdited) {
+  // 5 cm: rows of 17 characters.
+  const std::string wide = "0123456789abcdefXYZ";
+  UseLabels({Label("Klein", 5, 2)}, Lines("Klein", {wide, wide}));
+  Keys({"DOWN", "CR", "DOWN", "END", "BKSPACE", "F10"});
+  Content();
+  EXPECT_EQ(Text(4, 3, 18), "0123456789abcdefX ");  // what fits
+  EXPECT_EQ(ReadFile("LabInh1.DAT"),
+            Lines("Klein", {wide, "0123456789abcdef", ""}));
+}
+
 TEST_F(LabelContentTest, EditedRowsReplaceTheLabelsLinesInTurn) {
   UseLabels({Label("Etikett", 5, 2)},
             Lines("Etikett", {"eins"}) + Lines("Etikett2", {"zwei"}) +
@@ -70,7 +93,7 @@ TEST_F(LabelContentTest, EditedRowsReplaceTheLabelsLinesInTurn) {
   EXPECT_EQ(Text(4, 3, 4), "eins");
   EXPECT_EQ(ReadFile("LabInh1.DAT"),
             Lines("Etikett", {"eins"}) + Lines("Etikett2", {"zwei"}) +
-                Lines("Etikett", {"drei/vier/x", "", ""}));
+                Lines("Etikett", {"drei/vier/x", "", "sechs"}));
 }
 
 TEST_F(LabelContentTest, F3RemovesTheLinesAndEscKeepsThem) {

@@ -2,6 +2,7 @@
 // searching them, and printing with the dialogues of the first print run.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -167,11 +168,19 @@ TEST_F(PrintLabelsTest, AnUnusableMergeCatalogueIsRefused) {
   }
 }
 
-TEST_F(PrintLabelsTest, ACatalogueWithoutAWholeRecordIsRefusedAndDeleted) {
-  WriteFile("Testrun.ETT", std::string(100, ' '));
-  Keys({"CR", "x"});
-  Run();
-  EXPECT_FALSE(FileExists("Testrun.ETT"));
+TEST_F(PrintLabelsTest, ACatalogueWithoutAWholeRecordIsRefusedAndKept) {
+  // A catalogue just created, and one whose only record was cut short.
+  for (const std::string& bytes : {std::string(), std::string(100, 'x')}) {
+    SCOPED_TRACE(std::to_string(bytes.size()) + " bytes");
+    WriteFile("Testrun.ETT", bytes);
+    Keys({"CR"});
+    RunUntilScriptEnds();
+    EXPECT_EQ(Text(11, 20, 43), "Misch-Datei nicht, oder falsch eingetragen.");
+    Keys({"CR", "x"});
+    Run();
+    ASSERT_TRUE(FileExists("Testrun.ETT"));
+    EXPECT_EQ(ReadFile("Testrun.ETT"), bytes);
+  }
 }
 
 TEST_F(PrintLabelsTest, BrowsingStopsAtTheFirstAndTheLastRecord) {
@@ -296,6 +305,9 @@ TEST_F(PrintLabelsTest, EscDuringPrintingStopsTheLabelAndLeaves) {
       "[ItalicOff][DoubleStrikeOff][EmphasizedOff][DoubleHeightOff ESC w]"
       "[CondensedOff]"))
       << shown[2];
+  // A stopped printout is not waited for, as every other printout's.
+  EXPECT_EQ(printer_.jobs_stopped, 1);
+  EXPECT_EQ(printer_.jobs_ended, 0);
 }
 
 TEST_F(PrintLabelsTest, F6PrintsFromTheRecordShownToTheLastInOneJob) {
@@ -320,6 +332,25 @@ TEST_F(PrintLabelsTest, PrintingAllShowsTheRunningRecordNumber) {
   Run();  // Esc after line 2 of record 2
   EXPECT_EQ(Text(13, 28, 19), "SatzNr. :  2 von 3 ");
   EXPECT_EQ(Text(10, 28, 25), "  D r u c k   l ä u f t  ");
+}
+
+TEST_F(PrintLabelsTest, AHandEditedSizePrintsAsThePreviewShowsIt) {
+  // No length at all and a width no count of printer lines can hold.
+  LabelSizeRecord record;
+  record.name = StoredLabelName("Standart1");
+  record.length = std::numeric_limits<float>::quiet_NaN();
+  record.width = 1e30F;
+  WriteFile("Labdefli.dat", record.ToBytes());
+  WriteFile("Testrun.ETT", NumberedCatalogue(1));
+  KeysAtWait({"CR", "F2"});
+  FirstRunDialogues();
+  KeysAtWait({"ESC"});
+  Run();
+  // Held to 2 cm long and 9 cm wide: the box reaches to row 21 and not
+  // past column 10, and the label prints 18 lines.
+  EXPECT_TRUE(ColoursAre(21, 2, 8, s().pal.black, s().pal.white));
+  EXPECT_FALSE(ColoursAre(3, 11, 1, s().pal.black, s().pal.white));
+  EXPECT_EQ(ShowEscP(printer_.bytes).size(), 18u);
 }
 
 TEST_F(PrintLabelsTest, F2OnTheLastRecordTwicePrintsItTwice) {
@@ -362,8 +393,10 @@ TEST_F(PrintLabelsTest, TheSpacingValueIsReadAsANumber) {
     std::string spacing;
     int line_ends;  // CR LF behind the label's last line
   };
-  const Case cases[] = {{"3", 3}, {"2.5", 2}, {"3.5", 4},
-                        {"1", 0}, {"", 0},    {"x", 0}};
+  // A file edited by hand is held to the two digits the screen takes.
+  const Case cases[] = {
+      {"3", 3}, {"2.5", 2}, {"3.5", 4},     {"1", 0},
+      {"", 0},  {"x", 0},   {"100000", 99}, {std::string(30, '9'), 99}};
   for (const Case& c : cases) {
     SCOPED_TRACE("spacing \"" + c.spacing + "\"");
     printer_.bytes.clear();

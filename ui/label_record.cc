@@ -1,6 +1,5 @@
 #include "ui/label_record.h"
 
-#include "os/cp437.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
