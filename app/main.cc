@@ -60,18 +60,22 @@ int main(int argc, char** argv) {
     case StartAction::kRun:
       break;
   }
+  // What can fail is done before the terminal is taken over, so that a
+  // failure (a working directory that is gone, say) leaves it as it was.
+  std::filesystem::path work_dir;
+  std::unique_ptr<PrinterPort> printer;
   std::unique_ptr<Terminal> terminal;
   try {
+    work_dir = std::filesystem::current_path();
+    printer = OpenPrinterFromEnvironment(work_dir);
     terminal = Terminal::Open();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "dororedidiz: %s\n", e.what());
     return 1;
   }
-  const std::filesystem::path work_dir = std::filesystem::current_path();
   // The saved screen image is a work file of the run only.
   terminal->RemoveOnExit((work_dir / "Bild.0").string());
   SystemClock clock;
-  std::unique_ptr<PrinterPort> printer = OpenPrinterFromEnvironment(work_dir);
   Machine machine(*terminal, clock,
                   DosFiles(work_dir, DriveMap::FromEnvironment(work_dir)),
                   *printer);

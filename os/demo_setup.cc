@@ -46,13 +46,13 @@ std::string SetUpDemo(const std::vector<fs::path>& sources,
     }
   }
   if (source == nullptr) return "die Beispieldaten sind nicht installiert";
-  for (const fs::directory_entry& entry : fs::directory_iterator(*source)) {
-    const fs::path target = dir / entry.path().filename();
-    if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
-      return target.string() + " gibt es schon; nichts wurde angelegt";
-    }
-  }
   try {
+    for (const fs::directory_entry& entry : fs::directory_iterator(*source)) {
+      const fs::path target = dir / entry.path().filename();
+      if (fs::symlink_status(target, ec).type() != fs::file_type::not_found) {
+        return target.string() + " gibt es schon; nichts wurde angelegt";
+      }
+    }
     for (const fs::directory_entry& entry : fs::directory_iterator(*source)) {
       const fs::path target = dir / entry.path().filename();
       if (entry.is_directory()) {
