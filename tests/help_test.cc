@@ -107,25 +107,31 @@ TEST_F(HelpTest, FallbackDirectoryServesWhenTheWorkingDirectoryHasNone) {
   EXPECT_EQ(Text(4, 8, 21), "aus dem Arbeitsordner");
 }
 
-// The help file this program ships.
-TEST(ShippedHelpFile, FitsTheViewer) {
+// The lines of the help file this program ships, without their CR LF.
+std::vector<std::string> ShippedHelpLines() {
   std::ifstream in(std::filesystem::path(DDZ_SOURCE_DATA_DIR) / "HILFED.ata",
                    std::ios::binary);
-  ASSERT_TRUE(in);
+  EXPECT_TRUE(in);
   std::ostringstream buffer;
   buffer << in.rdbuf();
   const std::string bytes = buffer.str();
-  ASSERT_GE(bytes.size(), 2u);
-  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  EXPECT_TRUE(bytes.ends_with("\r\n"));
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t lf = bytes.find('\n'); lf != std::string::npos;
        lf = bytes.find('\n', start)) {
-    ASSERT_GT(lf, start) << "empty line or a lone LF at byte " << lf;
-    ASSERT_EQ(bytes[lf - 1], '\r') << "a lone LF at byte " << lf;
+    EXPECT_GT(lf, start) << "empty line or a lone LF at byte " << lf;
+    EXPECT_EQ(bytes[lf - 1], '\r') << "a lone LF at byte " << lf;
+    if (lf <= start) break;
     lines.push_back(bytes.substr(start, lf - 1 - start));
     start = lf + 1;
   }
+  return lines;
+}
+
+TEST(ShippedHelpFile, FitsTheViewer) {
+  const std::vector<std::string> lines = ShippedHelpLines();
+  ASSERT_FALSE(lines.empty());
   const std::vector<std::string> contexts = {"Haupt", "Datei", "Disk",  "Druck",
                                              "Hilfs", "SFile", "EtDef1"};
   for (const std::string& context : contexts) {
@@ -154,6 +160,22 @@ TEST(ShippedHelpFile, FitsTheViewer) {
       owners += line.starts_with(context);
     EXPECT_EQ(owners, 1) << Cp437ToUtf8(line);
   }
+}
+
+// Label printing asks for frame and print quality, and checks the printer,
+// at the first print of a visit only; later labels print at once.
+TEST(ShippedHelpFile, PrintMenuTellsWhatTheFirstLabelPrintAsks) {
+  std::string page;
+  for (const std::string& line : HelpLines(ShippedHelpLines(), "Druck")) {
+    page += Cp437ToUtf8(line) + "\n";
+  }
+  EXPECT_NE(page.find("Der erste Druck fragt nach Rahmen und Schrift"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("Vor jedem Druck wird geprüft, ob der Drucker bereit "
+                      "ist.\n"),
+            std::string::npos)
+      << page;
 }
 
 }  // namespace
