@@ -42,8 +42,11 @@ void ReportSkipped(const ddz::escp::Document& doc) {
     list += code.name;
     if (code.count > 1) list += " (" + std::to_string(code.count) + "x)";
   }
-  std::cerr << kProgram << ": " << doc.SkippedTotal()
-            << " unbekannte Steuercodes übersprungen: " << list << "\n";
+  const auto total = doc.SkippedTotal();
+  std::cerr << kProgram << ": " << total
+            << (total == 1 ? " unbekannter Steuercode übersprungen: "
+                           : " unbekannte Steuercodes übersprungen: ")
+            << list << "\n";
 }
 
 int Fail(const std::string& message) {

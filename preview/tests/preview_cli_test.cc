@@ -111,6 +111,11 @@ TEST_F(PreviewCliTest, UnknownCodesAreReportedOnceAndSkipped) {
             "dororedidiz-preview: 3 unbekannte Steuercodes übersprungen: "
             "ESC \"3\" (2x), 01h\n");
   EXPECT_TRUE(fs::exists(dir_ / "page-001.png"));
+  Put("b.prn", "\x01X"s);
+  ASSERT_EQ(Run("b.prn"), 0);
+  EXPECT_EQ(Get(dir_ / "err.txt"),
+            "dororedidiz-preview: 1 unbekannter Steuercode übersprungen: "
+            "01h\n");
 }
 
 TEST_F(PreviewCliTest, EmptyJobMakesNoPage) {
