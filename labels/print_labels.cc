@@ -370,6 +370,12 @@ bool LabelPrinting::Print(bool all) {
   }
   job.Finish();
   CopyBufferToScreen(s_, 14, 7, 70, 9, kept);
+  if (all) {
+    // The box shows the last record printed, which the browse stops at,
+    // not the one the run started from.
+    current_ = last;
+    ShowRecord();
+  }
   current_ = last + 1;
   return true;
 }

@@ -324,6 +324,27 @@ TEST_F(PrintLabelsTest, F6PrintsFromTheRecordShownToTheLastInOneJob) {
   EXPECT_EQ(printer_.jobs_ended, 2);  // the labels and the reset
 }
 
+TEST_F(PrintLabelsTest, AfterPrintingAllTheLastRecordIsShown) {
+  WriteFile("Testrun.ETT", NumberedCatalogue(4));
+  KeysAtWait({"CR", "DOWN", "F6"});
+  FirstRunDialogues();
+  KeysAtWait({"ESC"});
+  Run();
+  // The browse stops at the last record with its note for a second; the
+  // box shows that record meanwhile.
+  bool noted = false;
+  for (const auto& pause : pauses()) {
+    if (pause.Text(22, 1, 80).find("Letzter Eintrag") == std::string::npos)
+      continue;
+    noted = true;
+    std::string box;
+    for (int row = 4; row <= 20; ++row) box += pause.Text(row, 1, 80);
+    EXPECT_NE(box.find("PROG4"), std::string::npos) << box;
+    EXPECT_EQ(box.find("PROG2"), std::string::npos) << box;
+  }
+  EXPECT_TRUE(noted);
+}
+
 TEST_F(PrintLabelsTest, PrintingAllShowsTheRunningRecordNumber) {
   WriteFile("Testrun.ETT", NumberedCatalogue(3));
   KeysAtWait({"CR", "F6"});
