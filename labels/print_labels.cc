@@ -182,7 +182,7 @@ bool LabelPrinting::Merge(int n) {
     s_.PrintAt(11, 20,
                " Überprüfen Sie die Eingabe in Zeile "_cp +
                    FormatNumber(static_cast<long long>(k) + 1));
-    s_.PrintAt(12, 20, "    im Menüpunkt <Etiketten-Inhalt>.");
+    s_.PrintAt(12, 20, "    im Menüpunkt <Etiketten-Inhalt>."_cp);
     s_.PrintAt(14, 20, "            Weiter mit Taste!");
     std::string key;
     WaitKey(s_, key);

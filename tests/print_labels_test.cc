@@ -136,6 +136,7 @@ TEST_F(PrintLabelsTest, ASingleStarIsTheStarErrorWithTheLineNumber) {
   EXPECT_EQ(Text(10, 20, 28), "         Ein Stern zuviel!!!");
   EXPECT_EQ(Text(11, 20, 40), " Überprüfen Sie die Eingabe in Zeile  3 ");
   EXPECT_TRUE(ColoursAre(11, 20, 40, s().pal.white, s().pal.red));
+  EXPECT_EQ(Text(12, 20, 36), "    im Menüpunkt <Etiketten-Inhalt>.");
   Keys({"CR", "x"});
   Run();  // the key ends the screen
   EXPECT_EQ(ReadFile("Testrun.ETT"), NumberedCatalogue(1));
