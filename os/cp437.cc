@@ -133,4 +133,11 @@ std::string WithoutTrailingBlanks(std::string_view text) {
                                                     : text.substr(0, last + 1));
 }
 
+std::string Trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
 }  // namespace ddz

@@ -29,6 +29,8 @@ void AppendUtf8(std::string& out, char32_t cp);
 
 // A text without the blanks at its end (a stored field's fill, say).
 std::string WithoutTrailingBlanks(std::string_view text);
+// A text without the blanks at either end.
+std::string Trimmed(std::string_view text);
 
 // Capitals as the program understands them: only a-z change.
 std::string ToUpperAZ(std::string_view text);

@@ -24,13 +24,6 @@ constexpr int kNameWidth = 14;
 constexpr int kMaxBaseName = 8;
 constexpr int kBoxRight = 65;  // the new-name box's right frame
 
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // Every matching file of the working directory (entries from 1), taken in
 // one pass over the directory however many there are.
 std::vector<std::string> CollectNames(Session& s, std::string_view extension) {

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kNameColumn = 31;
 
-std::string Trimmed(const std::string& text) {
-  const auto begin = text.find_first_not_of(' ');
-  if (begin == std::string::npos) return {};
-  return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 constexpr std::string_view kOldNamePrompt = " Alter Name: ______________";
 constexpr std::string_view kNewNamePrompt = " Neuer Name: ______________";
 
