@@ -27,8 +27,8 @@ ALLOWED = {
 }
 for subsystem in SUBSYSTEMS:
     ALLOWED[subsystem] = {"os", "ui", subsystem}
-# Tests and benchmarks see everything.
-UNCHECKED = {"tests", "bench"}
+# Tests, benchmarks and fuzz targets see everything.
+UNCHECKED = {"tests", "bench", "fuzz"}
 
 HOST_HEADER = re.compile(r"^(filesystem|unistd\.h|fcntl\.h|termios\.h|sys/.*)$")
 ABOVE_OS = {"ui", "app"} | SUBSYSTEMS
