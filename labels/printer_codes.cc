@@ -1,6 +1,7 @@
 #include "labels/printer_codes.h"
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace ddz {
@@ -8,44 +9,61 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The models differ only in double height, italics, outline and reset.
+// What a model adds to the codes every model shares: its double height,
+// italics, outline-with-shadow and reset, each pair empty where the model
+// has no such code.
+struct ModelCodes {
+  std::pair<std::string_view, std::string_view> double_height;
+  std::pair<std::string_view, std::string_view> italic;
+  std::pair<std::string_view, std::string_view> outline_shadow;
+  std::string_view reset;
+};
+
+constexpr std::pair kNone{""sv, ""sv};
+constexpr std::pair kFsDoubleHeight{"\x1C\x56\x01"sv, "\x1C\x56\x00"sv};
+constexpr std::pair kEscDoubleHeight{"\x1B\x77\x01"sv, "\x1B\x77\x00"sv};
+constexpr std::pair kItalic{"\x1B\x34"sv, "\x1B\x35"sv};
+constexpr std::pair kOutlineShadow{"\x1B\x71\x03"sv, "\x1B\x71\x00"sv};
+constexpr std::string_view kEscReset = "\x1B\x40"sv;
+constexpr std::string_view kFsReset = "\x1C\x40"sv;
+
+// Double strike, condensed off, emphasized, double width, NLQ and draft,
+// condensed on: the same for every model.
+constexpr PrinterCodeSet CodeSet(const ModelCodes& model) {
+  return {.double_strike_on = "\x1B\x47"sv,
+          .double_strike_off = "\x1B\x48"sv,
+          .condensed_off = "\x12"sv,
+          .emphasized_on = "\x1B\x45"sv,
+          .emphasized_off = "\x1B\x46"sv,
+          .double_width_on = "\x1B\x0E"sv,
+          .nlq_on = "\x1B\x78\x01"sv,
+          .draft_on = "\x1B\x78\x00"sv,
+          .condensed_on = "\x0F"sv,
+          .double_height_on = model.double_height.first,
+          .double_height_off = model.double_height.second,
+          .italic_on = model.italic.first,
+          .italic_off = model.italic.second,
+          .outline_shadow_on = model.outline_shadow.first,
+          .outline_shadow_off = model.outline_shadow.second,
+          .printer_reset = model.reset};
+}
+
 // clang-format off
 constexpr std::array<PrinterModel, 7> kModels = {{
-    {"NEC P20", " NEC P20            ",
-     {"\x1B\x47"sv, "\x1B\x48"sv, "\x12"sv, "\x1B\x45"sv, "\x1B\x46"sv,
-      "\x1B\x0E"sv, "\x1B\x78\x01"sv, "\x1B\x78\x00"sv, "\x0F"sv,
-      "\x1C\x56\x01"sv, "\x1C\x56\x00"sv, "\x1B\x34"sv, "\x1B\x35"sv,
-      "\x1B\x71\x03"sv, "\x1B\x71\x00"sv, "\x1C\x40"sv}},
-    {"Epson", " Epson              ",
-     {"\x1B\x47"sv, "\x1B\x48"sv, "\x12"sv, "\x1B\x45"sv, "\x1B\x46"sv,
-      "\x1B\x0E"sv, "\x1B\x78\x01"sv, "\x1B\x78\x00"sv, "\x0F"sv,
-      ""sv, ""sv, ""sv, ""sv,
-      ""sv, ""sv, "\x1B\x40"sv}},
-    {"Epson LQ-550", " Epson LQ - 550     ",
-     {"\x1B\x47"sv, "\x1B\x48"sv, "\x12"sv, "\x1B\x45"sv, "\x1B\x46"sv,
-      "\x1B\x0E"sv, "\x1B\x78\x01"sv, "\x1B\x78\x00"sv, "\x0F"sv,
-      "\x1B\x77\x01"sv, "\x1B\x77\x00"sv, "\x1B\x34"sv, "\x1B\x35"sv,
-      ""sv, ""sv, "\x1B\x40"sv}},
+    {"NEC P20",           " NEC P20            ",
+     CodeSet({kFsDoubleHeight,  kItalic, kOutlineShadow, kFsReset})},
+    {"Epson",             " Epson              ",
+     CodeSet({kNone,            kNone,   kNone,          kEscReset})},
+    {"Epson LQ-550",      " Epson LQ - 550     ",
+     CodeSet({kEscDoubleHeight, kItalic, kNone,          kEscReset})},
     {"Epson LQ 850/1050", " Epson LQ 850/1050  ",
-     {"\x1B\x47"sv, "\x1B\x48"sv, "\x12"sv, "\x1B\x45"sv, "\x1B\x46"sv,
-      "\x1B\x0E"sv, "\x1B\x78\x01"sv, "\x1B\x78\x00"sv, "\x0F"sv,
-      "\x1C\x56\x01"sv, "\x1C\x56\x00"sv, "\x1B\x34"sv, "\x1B\x35"sv,
-      "\x1B\x71\x03"sv, "\x1B\x71\x00"sv, "\x1C\x40"sv}},
-    {"Citizen 120-D", " Citizen 120-D      ",
-     {"\x1B\x47"sv, "\x1B\x48"sv, "\x12"sv, "\x1B\x45"sv, "\x1B\x46"sv,
-      "\x1B\x0E"sv, "\x1B\x78\x01"sv, "\x1B\x78\x00"sv, "\x0F"sv,
-      ""sv, ""sv, "\x1B\x34"sv, "\x1B\x35"sv,
-      ""sv, ""sv, "\x1B\x40"sv}},
-    {"ATIS VP 1814", " ATIS VP 1814       ",
-     {"\x1B\x47"sv, "\x1B\x48"sv, "\x12"sv, "\x1B\x45"sv, "\x1B\x46"sv,
-      "\x1B\x0E"sv, "\x1B\x78\x01"sv, "\x1B\x78\x00"sv, "\x0F"sv,
-      ""sv, ""sv, "\x1B\x34"sv, "\x1B\x35"sv,
-      ""sv, ""sv, "\x1B\x40"sv}},
-    {"Sakata 1200 Plus", " Sakata 1200 Plus   ",
-     {"\x1B\x47"sv, "\x1B\x48"sv, "\x12"sv, "\x1B\x45"sv, "\x1B\x46"sv,
-      "\x1B\x0E"sv, "\x1B\x78\x01"sv, "\x1B\x78\x00"sv, "\x0F"sv,
-      ""sv, ""sv, ""sv, ""sv,
-      ""sv, ""sv, "\x1B\x40"sv}},
+     CodeSet({kFsDoubleHeight,  kItalic, kOutlineShadow, kFsReset})},
+    {"Citizen 120-D",     " Citizen 120-D      ",
+     CodeSet({kNone,            kItalic, kNone,          kEscReset})},
+    {"ATIS VP 1814",      " ATIS VP 1814       ",
+     CodeSet({kNone,            kItalic, kNone,          kEscReset})},
+    {"Sakata 1200 Plus",  " Sakata 1200 Plus   ",
+     CodeSet({kNone,            kNone,   kNone,          kEscReset})},
 }};
 // clang-format on
 
