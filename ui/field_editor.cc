@@ -2,9 +2,12 @@
 
 #include <array>
 #include <bitset>
+#include <string_view>
+#include <utility>
 
 #include "os/cp437.h"
 #include "ui/input.h"
+#include "ui/label_record.h"
 
 namespace ddz {
 namespace {
@@ -116,6 +119,55 @@ class FieldEdit {
   int cursor_;
 };
 
+// What each key does in a field; other keys do nothing.
+enum class FieldAction {
+  kNone,
+  kLeave,      // ends the edit with the key as the exit key
+  kAccept,     // ends it, the text shown in the form's colours
+  kLeaveDown,  // ends it towards the next field ("DOWN")
+  kLeaveUp,    // ends it towards the previous field
+  kLeft,
+  kRight,
+  kHome,
+  kEnd,
+  kInsert,  // switches insert mode
+  kDelete,
+  kBackspace,
+  kWordRight,
+  kWordLeft,
+  kErase,
+};
+
+constexpr std::array<std::pair<std::string_view, FieldAction>, 20> kFieldKeys =
+    {{
+        {"ESC", FieldAction::kLeave},
+        {"F5", FieldAction::kLeave},
+        {"F10", FieldAction::kLeave},
+        {"CR", FieldAction::kAccept},
+        {"DOWN", FieldAction::kLeaveDown},
+        {"PGDN", FieldAction::kLeaveDown},
+        {"CTRL+HOME", FieldAction::kLeaveDown},
+        {"CTRL+END", FieldAction::kLeaveDown},
+        {"UP", FieldAction::kLeaveUp},
+        {"PGUP", FieldAction::kLeaveUp},
+        {"LEFT", FieldAction::kLeft},
+        {"RIGHT", FieldAction::kRight},
+        {"HOME", FieldAction::kHome},
+        {"END", FieldAction::kEnd},
+        {"INS", FieldAction::kInsert},
+        {"DEL", FieldAction::kDelete},
+        {"BKSPACE", FieldAction::kBackspace},
+        {"CTRL+R", FieldAction::kWordRight},
+        {"CTRL+L", FieldAction::kWordLeft},
+        {"CTRL+Y", FieldAction::kErase},
+    }};
+
+FieldAction ActionOfKey(std::string_view name) {
+  for (const auto& [key_name, action] : kFieldKeys)
+    if (key_name == name) return action;
+  return FieldAction::kNone;
+}
+
 }  // namespace
 
 void EditField(Session& s, int& row, int& column, const std::string& type,
@@ -163,47 +215,60 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
       }
       continue;
     }
-    if (name == "ESC" || name == "F5" || name == "F10") {
-      exit_key = name;
-      editing = false;
-    } else if (name == "CR") {
-      s.Color(s.pal.yellow, s.pal.blue);
-      s.PrintAt(field_row, field.start(), field.text());
-      editing = false;
-    } else if (name == "DOWN" || name == "PGDN" || name == "CTRL+HOME" ||
-               name == "CTRL+END") {
-      s.Color(s.pal.yellow, s.pal.blue);
-      field.Blank();
-      exit_key = "DOWN";
-      editing = false;
-    } else if (name == "UP" || name == "PGUP") {
-      s.Color(s.pal.yellow, s.pal.blue);
-      field.Blank();
-      exit_key = key::kUp;
-      editing = false;
-    } else if (name == "LEFT") {
-      if (!field.text().empty() && field.cursor() > field.start())
-        field.MoveTo(field.cursor() - 1);
-    } else if (name == "RIGHT") {
-      if (field.Offset() < field.Length()) field.MoveTo(field.cursor() + 1);
-    } else if (name == "HOME") {
-      field.MoveTo(field.start());
-    } else if (name == "END") {
-      field.MoveTo(field.start() + field.Length());
-    } else if (name == "INS") {
-      insert = !insert;
-      s.Color(7, 0);
-      s.PrintAt(25, 70, insert ? "Einfg" : "     ");
-    } else if (name == "DEL") {
-      field.Delete();
-    } else if (name == "BKSPACE") {
-      field.Backspace();
-    } else if (name == "CTRL+R") {
-      field.WordRight();
-    } else if (name == "CTRL+L") {
-      field.WordLeft();
-    } else if (name == "CTRL+Y") {
-      field.Erase();
+    const FieldAction action = ActionOfKey(name);
+    switch (action) {
+      case FieldAction::kNone:
+        break;
+      case FieldAction::kLeave:
+        exit_key = name;
+        editing = false;
+        break;
+      case FieldAction::kAccept:
+        s.Color(s.pal.yellow, s.pal.blue);
+        s.PrintAt(field_row, field.start(), field.text());
+        editing = false;
+        break;
+      case FieldAction::kLeaveDown:
+      case FieldAction::kLeaveUp:
+        s.Color(s.pal.yellow, s.pal.blue);
+        field.Blank();
+        exit_key =
+            ActionOfKey(name) == FieldAction::kLeaveDown ? "DOWN" : key::kUp;
+        editing = false;
+        break;
+      case FieldAction::kLeft:
+        if (!field.text().empty() && field.cursor() > field.start())
+          field.MoveTo(field.cursor() - 1);
+        break;
+      case FieldAction::kRight:
+        if (field.Offset() < field.Length()) field.MoveTo(field.cursor() + 1);
+        break;
+      case FieldAction::kHome:
+        field.MoveTo(field.start());
+        break;
+      case FieldAction::kEnd:
+        field.MoveTo(field.start() + field.Length());
+        break;
+      case FieldAction::kInsert:
+        insert = !insert;
+        s.Color(7, 0);
+        s.PrintAt(25, 70, insert ? "Einfg" : "     ");
+        break;
+      case FieldAction::kDelete:
+        field.Delete();
+        break;
+      case FieldAction::kBackspace:
+        field.Backspace();
+        break;
+      case FieldAction::kWordRight:
+        field.WordRight();
+        break;
+      case FieldAction::kWordLeft:
+        field.WordLeft();
+        break;
+      case FieldAction::kErase:
+        field.Erase();
+        break;
     }
   }
   s.screen.ShowCursor(false);
@@ -213,28 +278,30 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
 
 void EntryFieldLayout(int& row, int& column, int& length, int field,
                       std::string& type) {
-  struct Layout {
-    int row, column, length;
+  // Where each field stands on the entry form; its length is the field's
+  // width in the record.
+  struct Place {
+    int row, column;
   };
-  static constexpr std::array<Layout, 12> kFields = {{
-      {5, 23, 5},
-      {5, 61, 3},
-      {7, 23, 15},
-      {7, 61, 6},
-      {9, 23, 15},
-      {9, 61, 15},
-      {11, 23, 3},
-      {11, 61, 3},
-      {13, 37, 2},
-      {16, 23, 15},
-      {17, 23, 50},
-      {18, 23, 50},
+  static constexpr std::array<Place, kLabelFieldCount> kPlaces = {{
+      {5, 23},
+      {5, 61},
+      {7, 23},
+      {7, 61},
+      {9, 23},
+      {9, 61},
+      {11, 23},
+      {11, 61},
+      {13, 37},
+      {16, 23},
+      {17, 23},
+      {18, 23},
   }};
-  if (field < 1 || field > 12) return;
-  const Layout& layout = kFields[field - 1];
-  row = layout.row;
-  column = layout.column;
-  length = layout.length;
+  if (field < 1 || field > kLabelFieldCount) return;
+  const Place& place = kPlaces[field - 1];
+  row = place.row;
+  column = place.column;
+  length = LabelFieldOf(field).width;
   type = "A";
 }
 
