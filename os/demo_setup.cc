@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "os/program_data.h"
+
 namespace ddz {
 namespace fs = std::filesystem;
 namespace {
@@ -25,14 +27,9 @@ void CopyTree(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 std::vector<fs::path> DemoSetDirectories() {
-  return {
-#ifdef DDZ_INSTALLED_DATA_DIR
-      fs::path(DDZ_INSTALLED_DATA_DIR) / "demo",
-#endif
-#ifdef DDZ_BUILD_DEMO_DIR
-      fs::path(DDZ_BUILD_DEMO_DIR),
-#endif
-  };
+  std::vector<fs::path> dirs = ProgramDataDirectories();
+  for (fs::path& dir : dirs) dir /= "demo";
+  return dirs;
 }
 
 std::string SetUpDemo(const std::vector<fs::path>& sources,

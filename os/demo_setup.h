@@ -9,8 +9,8 @@
 
 namespace ddz {
 
-// Where the demo set is looked for, in order: the installed data directory,
-// then the one the build made.
+// Where the demo set is looked for, in order: the demo/ of each of the
+// program's data directories.
 std::vector<std::filesystem::path> DemoSetDirectories();
 
 // Copies the demo set from the first of sources that exists into dir, file

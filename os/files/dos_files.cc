@@ -7,6 +7,7 @@
 
 #include "os/cp437.h"
 #include "os/drives/image_drive.h"
+#include "os/program_data.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
@@ -169,17 +170,6 @@ bool CreatesWhenMissing(HostFile::Mode mode) {
          mode == HostFile::Mode::kAppend;
 }
 
-std::vector<fs::path> DefaultDataDirectories() {
-  return {
-#ifdef DDZ_INSTALLED_DATA_DIR
-      DDZ_INSTALLED_DATA_DIR,
-#endif
-#ifdef DDZ_SOURCE_DATA_DIR
-      DDZ_SOURCE_DATA_DIR,
-#endif
-  };
-}
-
 // Rename and delete act on plain files (or links to them) only: a missing
 // name is error 53, a directory, pipe or device error 75.
 void RequirePlainFile(HostFs& host, const fs::path& path) {
@@ -217,7 +207,7 @@ DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools,
       drives_(std::move(drives)),
       mtools_(std::move(mtools)),
       host_(&host),
-      data_dirs_(DefaultDataDirectories()) {}
+      data_dirs_(ProgramDataDirectories()) {}
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
   // Files inside a diskette image have no host path of their own.

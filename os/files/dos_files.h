@@ -98,8 +98,8 @@ class DosFiles {
   // texts): the working directory's copy, else the first of the data
   // directories that holds one; 53 when none does.
   std::vector<std::string> ReadDataFileLines(std::string_view name) const;
-  // The data directories, in order: the installed data directory, then the
-  // source tree's copy (for a program run from its build directory).
+  // The data directories, in order (by default the program's own, see
+  // os/program_data.h).
   void SetDataDirectories(std::vector<std::filesystem::path> dirs) {
     data_dirs_ = std::move(dirs);
   }
