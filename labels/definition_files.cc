@@ -109,6 +109,17 @@ bool IsProtectedLabel(std::string_view name) {
   return ToUpperAZ(WithoutTrailingBlanks(name)) == ToUpperAZ(kBuiltInLabelName);
 }
 
+LabelNameFault CheckLabelName(const LabelTable& table, int n,
+                              std::string_view name) {
+  if (name.find('/') != std::string_view::npos) return LabelNameFault::kSlash;
+  const std::string folded = ToUpperAZ(WithoutTrailingBlanks(name));
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    if (static_cast<int>(i) + 1 == n) continue;
+    if (ToUpperAZ(table[i].Name()) == folded) return LabelNameFault::kTaken;
+  }
+  return LabelNameFault::kNone;
+}
+
 int LabelRecordCount(std::uintmax_t length) {
   return static_cast<int>(
       RoundHalfEven(static_cast<double>(length) /
@@ -130,9 +141,17 @@ int LoadLabelTable(DosFiles& files, LabelTable& table,
 }
 
 void WriteLabelRecord(DosFiles& files, int n, const LabelSizeRecord& record) {
-  RecordFile file = files.OpenRecords(kLabelSizeFile, LabelSizeRecord::kBytes);
-  file.Write(static_cast<std::uintmax_t>(std::max(n, 1)), record.ToBytes());
-  file.Close();
+  // The file is small: the whole of it is rewritten, so that a write torn
+  // by the storage never leaves half a record behind the others.
+  LabelTable records = AllRecords(files);
+  const auto index = static_cast<std::size_t>(std::max(n, 1) - 1);
+  if (records.size() <= index) {
+    // Records between the end and n read as zero bytes, as a file extended
+    // by writing behind its end holds them.
+    records.resize(index + 1, LabelSizeRecord::FromBytes({}));
+  }
+  records[index] = record;
+  RewriteLabelSizes(files, records);
 }
 
 void RewriteLabelSizes(DosFiles& files, const LabelTable& table) {
@@ -149,9 +168,9 @@ void DeleteLabelRecord(DosFiles& files, int n) {
 }
 
 bool BelongsToLabel(std::string_view line, std::string_view label) {
+  // A label name holds no "/": the line's name is all before its first one.
   const std::string name = WithoutTrailingBlanks(label);
-  return line.size() > name.size() && line.starts_with(name) &&
-         line[name.size()] == '/';
+  return line.find('/') == name.size() && line.starts_with(name);
 }
 
 std::string LabelLine(std::string_view label, std::string_view value) {
@@ -199,6 +218,23 @@ void RewriteWithoutLabel(DosFiles& files, std::string_view file,
   const std::vector<std::string> kept = LinesWithout(files, file, label);
   AtomicRewrite rewrite = files.Rewrite(file, temp_file);
   rewrite.Write(JoinCrLf(kept));
+  rewrite.Commit();
+}
+
+void RenameLabelLines(DosFiles& files, std::string_view file,
+                      std::string_view temp_file, std::string_view old_name,
+                      std::string_view new_name) {
+  if (!files.Exists(file)) return;
+  const std::size_t skip = WithoutTrailingBlanks(old_name).size() + 1;
+  std::vector<std::string> lines;
+  for (const std::string& line : files.ReadLines(file)) {
+    if (BelongsToLabel(line, new_name)) continue;
+    lines.push_back(BelongsToLabel(line, old_name)
+                        ? LabelLine(new_name, line.substr(skip))
+                        : line);
+  }
+  AtomicRewrite rewrite = files.Rewrite(file, temp_file);
+  rewrite.Write(JoinCrLf(lines));
   rewrite.Commit();
 }
 

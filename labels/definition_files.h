@@ -58,6 +58,14 @@ bool IsProtectedLabel(std::string_view name);
 using LabelTable = std::vector<LabelSizeRecord>;
 inline constexpr int kLabelTableSize = 30;
 
+// Why a name may not be given to entry n (from 1; a number behind the table
+// for a new label): a "/" would make its lines those of another label, and
+// a name another entry has (letters a to z in either case, trailing blanks
+// aside) would share that label's lines.
+enum class LabelNameFault { kNone, kSlash, kTaken };
+LabelNameFault CheckLabelName(const LabelTable& table, int n,
+                              std::string_view name);
+
 // The number of records of a size file of length bytes: length / 36 to the
 // nearest whole number, halves to even (72 and 90 bytes both count 2).
 int LabelRecordCount(std::uintmax_t length);
@@ -67,7 +75,8 @@ int LabelRecordCount(std::uintmax_t length);
 // returns the record count.
 int LoadLabelTable(DosFiles& files, LabelTable& table,
                    std::vector<std::string>& names);
-// Writes record n (from 1) of the size file.
+// Writes record n (from 1) of the size file, replacing the file through
+// "Lllll.INT"; n behind the end appends.
 void WriteLabelRecord(DosFiles& files, int n, const LabelSizeRecord& record);
 // Replaces the size file by the table's entries as records 1, 2, ...
 // (through "Lllll.INT").
@@ -76,8 +85,9 @@ void RewriteLabelSizes(DosFiles& files, const LabelTable& table);
 // Records beyond the table's 30 entries stay too.
 void DeleteLabelRecord(DosFiles& files, int n);
 
-// Whether a definition-file line belongs to the label: it begins with the
-// name (trailing blanks removed) followed by "/".
+// Whether a definition-file line belongs to the label: what stands before
+// its first "/" is the name (trailing blanks removed), exactly. Label names
+// hold no "/" (see LabelNameFault).
 bool BelongsToLabel(std::string_view line, std::string_view label);
 // "name/value", the name without its trailing blanks.
 std::string LabelLine(std::string_view label, std::string_view value);
@@ -95,6 +105,12 @@ std::vector<std::string> ReadLabelLines(const DosFiles& files,
 std::vector<std::string> ReplaceLabelLines(
     const std::vector<std::string>& file_lines, std::string_view label,
     const std::vector<std::string>& values);
+// Rewrites file through temp_file with the lines of old_name given to
+// new_name; lines new_name had before (left by a run that did not quit)
+// are dropped, so that the label keeps exactly its own lines.
+void RenameLabelLines(DosFiles& files, std::string_view file,
+                      std::string_view temp_file, std::string_view old_name,
+                      std::string_view new_name);
 // Rewrites file through temp_file with every line but the label's.
 void RewriteWithoutLabel(DosFiles& files, std::string_view file,
                          std::string_view temp_file, std::string_view label);

@@ -38,12 +38,28 @@ const SizeField& Field(int n) {
   return kFields[static_cast<std::size_t>(n - 1)];
 }
 
+// A size as its field shows it: a blank in front of the field, then the
+// number, its sign inside the field, so that passing through the field
+// reads the same number back. A leading zero gives way where the number
+// would not fit otherwise ("-.25", ".125").
+void ShowSize(Session& s, int field, float value) {
+  const SizeField& f = Field(field);
+  std::string text = FormatSingle(value);
+  if (text.front() == ' ') text.erase(0, 1);
+  const std::size_t zero = text.front() == '-' ? 1 : 0;
+  if (text.size() > static_cast<std::size_t>(f.length) &&
+      text.compare(zero, 2, "0.") == 0) {
+    text.erase(zero, 1);
+  }
+  s.PrintAt(f.row, f.column - 1, " " + text);
+}
+
 void ShowRecord(Session& s, const LabelSizeRecord& record) {
   s.PrintAt(3, 39, record.name);
-  s.PrintAt(6, 45, FormatSingle(record.length));
-  s.PrintAt(12, 15, FormatSingle(record.width));
-  s.PrintAt(18, 44, FormatSingle(record.left_margin));
-  s.PrintAt(19, 44, FormatSingle(record.right_margin));
+  ShowSize(s, 2, record.length);
+  ShowSize(s, 3, record.width);
+  ShowSize(s, 4, record.left_margin);
+  ShowSize(s, 5, record.right_margin);
 }
 
 void Store(LabelSizeRecord& record, int field, const std::string& text) {
@@ -75,6 +91,18 @@ void ShowMaximum(Session& s) {
   s.PrintAt(5, 5, std::string(28, ' '));
 }
 
+// A name the label may not have: "Ungültige Eingabe !!" and why, on the
+// rows of the size notes, for 2 seconds.
+void ShowNameRefused(Session& s, LabelNameFault fault) {
+  s.PrintAt(4, 5, "Ungültige Eingabe !!"_cp);
+  s.PrintAt(5, 5,
+            fault == LabelNameFault::kSlash ? "Kein \"/\" im Namen"
+                                            : "Name schon vergeben");
+  Delay(s, 2);
+  s.PrintAt(4, 5, std::string(28, ' '));
+  s.PrintAt(5, 5, std::string(28, ' '));
+}
+
 void ShowMinimum(Session& s, const LabelColours& c) {
   KeptArea kept(s, 20, 9, 62, 14);
   s.Color(c.c2, c.c1);
@@ -87,9 +115,10 @@ void ShowMinimum(Session& s, const LabelColours& c) {
   s.Color(c.c1, c.c4);
 }
 
-// Edits the record's fields until F10 (true: store it) or Esc (false).
-// Only values entered during this visit take part in the limit test.
-bool EditFields(Session& s, LabelState& state, const LabelColours& c,
+// Edits the record of entry n's fields until F10 (true: store it) or Esc
+// (false). Only values entered during this visit take part in the limit
+// test; a name is tested whenever it is stored.
+bool EditFields(Session& s, LabelState& state, const LabelColours& c, int n,
                 LabelSizeRecord& record) {
   float entered_length = 0;
   float entered_width = 0;
@@ -115,6 +144,13 @@ bool EditFields(Session& s, LabelState& state, const LabelColours& c,
         (field == 3 && entered_width < kMinSize)) {
       ShowMinimum(s, c);
       continue;
+    }
+    if (field == 1 && key != key::kUp) {
+      const LabelNameFault fault = CheckLabelName(state.label_table, n, text);
+      if (fault != LabelNameFault::kNone) {
+        ShowNameRefused(s, fault);
+        continue;
+      }
     }
     if (key == key::kUp) {
       s.Color(c.c1, c.c4);
@@ -167,7 +203,9 @@ void EditLabelSize(Session& s, LabelState& state, const LabelColours& c) {
   if (count > 0) {
     chosen = ChooseLabel(s, c, state.label_names);
     if (chosen == 0) return;
-    if (chosen > kMaxLabels) {
+    // Only a new label is refused: a file left by a run that did not quit
+    // may hold more, and each of them can be opened.
+    if (chosen > count && chosen > kMaxLabels) {
       ShowAttention(s, c.c2, c.c6, c.c2,
                     {"Maximum an Einträge erreicht!!!"_cp});
       return;
@@ -186,7 +224,16 @@ void EditLabelSize(Session& s, LabelState& state, const LabelColours& c) {
     ShowProtectedLabel(s, c.c2, c.c6, c.c2);
     return;
   }
-  if (EditFields(s, state, c, record)) WriteLabelRecord(files, chosen, record);
+  const std::string old_name = record.Name();
+  if (!EditFields(s, state, c, chosen, record)) return;
+  WriteLabelRecord(files, chosen, record);
+  if (chosen <= count && record.Name() != old_name) {
+    // The content and print defaults go with the new name.
+    RenameLabelLines(files, kLabelContentFile, kLabelContentTemp, old_name,
+                     record.Name());
+    RenameLabelLines(files, kPrintDefaultsFile, kPrintDefaultsTemp, old_name,
+                     record.Name());
+  }
 }
 
 void DeleteLabel(Session& s, LabelState& state, const LabelColours& c) {

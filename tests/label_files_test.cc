@@ -140,6 +140,42 @@ TEST_F(LabelFilesTest, ALabelTakesOnlyItsOwnLinesSlashesIncluded) {
   EXPECT_EQ(ReadLabelLines(files(), "LabInh1.DAT", "Etikett2"),
             std::vector<std::string>{"zwei"});
   EXPECT_TRUE(ReadLabelLines(files(), "Fehlt.DAT", "Etikett").empty());
+  // The name is all before the first "/": "Etikett/a/b//" is no line of a
+  // label "Etikett/a", whose name could share another label's lines.
+  EXPECT_TRUE(ReadLabelLines(files(), "LabInh1.DAT", "Etikett/a").empty());
+}
+
+TEST_F(LabelFilesTest, RenamingCarriesTheLinesOverInPlace) {
+  // "Neu/alt" is left by a run that did not quit: the renamed label keeps
+  // exactly its own lines.
+  WriteFile("DruckDef.DAT",
+            "Etikett/Kat\r\nNeu/alt\r\nEtikett2/Kat2\r\nEtikett/1\r\n");
+  RenameLabelLines(files(), "DruckDef.DAT", "DruckDef.INT", "Etikett  ", "Neu");
+  EXPECT_EQ(ReadFile("DruckDef.DAT"), "Neu/Kat\r\nEtikett2/Kat2\r\nNeu/1\r\n");
+  EXPECT_FALSE(FileExists("DruckDef.INT"));
+}
+
+TEST(LabelNameTest, ASlashOrAnotherEntrysNameInAnyCaseIsRefused) {
+  LabelTable table(2);
+  table[0].name = StoredLabelName("Standart1");
+  table[1].name = StoredLabelName("Etikett");
+  struct Case {
+    int entry;
+    std::string_view name;
+    LabelNameFault fault;
+  };
+  const Case cases[] = {
+      {3, "A/B", LabelNameFault::kSlash},
+      {2, "Etikett/", LabelNameFault::kSlash},
+      {3, "sTANDART1", LabelNameFault::kTaken},
+      {1, "etikett  ", LabelNameFault::kTaken},
+      {3, "Etikett2", LabelNameFault::kNone},
+      {2, "ETIKETT", LabelNameFault::kNone},  // its own name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CheckLabelName(table, c.entry, c.name), c.fault);
+  }
 }
 
 TEST_F(LabelFilesTest, RewriteWithoutLabelKeepsTheLabelWithTheLongerName) {

@@ -188,6 +188,128 @@ TEST_F(LabelSizeTest, UpShowsTheOldTextAndKeepsTheStoredValue) {
   EXPECT_EQ(Record(2), Label("Etikett", 5, 3).ToBytes());
 }
 
+struct NameCase {
+  const char* name;
+  int entry;               // 3 the new label
+  std::string_view typed;  // over the cleared name field, then F10
+  std::string_view reason;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
+class LabelNames : public LabelSizeTest,
+                   public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(LabelNames, ASlashOrAnotherLabelsNameIsRefused) {
+  const NameCase& c = GetParam();
+  AddLabels({Label("Etikett", 5, 3)});
+  const std::string sizes = ReadFile("Labdefli.dat");
+  if (c.entry == 3) {
+    Keys({"F10"});
+  } else {
+    ChooseEntry(c.entry);
+  }
+  Keys({"CTRL+Y"});
+  Type(c.typed);
+  Keys({"F10"});
+  EXPECT_THROW(Size(), ScriptExhausted);  // the name field again
+  ASSERT_EQ(pauses().size(), 1U);
+  EXPECT_EQ(pauses()[0].seconds, 2);
+  EXPECT_EQ(pauses()[0].Text(4, 5, 20), "Ungültige Eingabe !!");
+  EXPECT_EQ(pauses()[0].Text(5, 5, static_cast<int>(c.reason.size())),
+            c.reason);
+  EXPECT_EQ(Text(4, 5, 28) + Text(5, 5, 28), std::string(56, ' '));
+  EXPECT_EQ(ReadFile("Labdefli.dat"), sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelNames,
+    ::testing::Values(
+        NameCase{"Slash", 3, "A/B", "Kein \"/\" im Namen"},
+        NameCase{"BuiltInName", 3, "sTANDART1", "Name schon vergeben"},
+        NameCase{"OtherLabelsName", 3, "ETIKETT ", "Name schon vergeben"},
+        NameCase{"RenamedLikeAnother", 2, "standart1", "Name schon vergeben"},
+        NameCase{"RenamedWithSlash", 2, "Etikett/2", "Kein \"/\" im Namen"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LabelSizeTest, ALabelMayTakeItsOwnNameInOtherLetters) {
+  AddLabels({Label("Etikett", 5, 3)});
+  Keys({"DOWN", "CR", "CTRL+Y"});
+  Type("ETIKETT");
+  Keys({"F10"});
+  Size();
+  EXPECT_TRUE(pauses().empty());
+  EXPECT_EQ(Record(2), Label("ETIKETT", 5, 3).ToBytes());
+}
+
+TEST_F(LabelSizeTest, RenamingCarriesTheContentAndPrintDefaultsOver) {
+  AddLabels({Label("Etikett", 5, 3)});
+  const std::string built_in_content = ReadFile("LabInh1.DAT");
+  const std::string built_in_defaults = ReadFile("DruckDef.DAT");
+  // "Neu/alt": a line left by a run that did not quit.
+  WriteFile("LabInh1.DAT", built_in_content +
+                               Lines("Etikett", {"eins", "zwei"}) +
+                               Lines("Neu", {"alt"}));
+  WriteFile("DruckDef.DAT",
+            built_in_defaults + Lines("Etikett", {"Kat", "1", "Fett$"}));
+  Keys({"DOWN", "CR", "CTRL+Y"});
+  Type("Neu");
+  Keys({"F10"});
+  Size();
+  EXPECT_EQ(Record(2), Label("Neu", 5, 3).ToBytes());
+  EXPECT_EQ(ReadFile("LabInh1.DAT"),
+            built_in_content + Lines("Neu", {"eins", "zwei"}));
+  EXPECT_EQ(ReadFile("DruckDef.DAT"),
+            built_in_defaults + Lines("Neu", {"Kat", "1", "Fett$"}));
+  EXPECT_FALSE(FileExists("Labinh1.INT"));
+  EXPECT_FALSE(FileExists("DruckDef.INT"));
+}
+
+TEST_F(LabelSizeTest, PassingThroughTheFieldsKeepsEveryNumber) {
+  struct Case {
+    float left, right;
+    std::string_view left_shown, right_shown;  // from the column before
+  };
+  // A sign and a fourth digit stay inside the four columns of the field.
+  const Case cases[] = {{-1, -0.25F, " -1", " -.25"},
+                        {0.125F, -1.5F, " .125", " -1.5"},
+                        {0.5F, 19, " 0.5", " 19"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left_shown);
+    const std::string built_in = ReadFile("Labdefli.dat").substr(0, 36);
+    WriteFile("Labdefli.dat",
+              built_in + Label("Etikett", 5, 3, c.left, c.right).ToBytes());
+    Keys({"DOWN", "CR", "CR", "CR", "CR", "CR"});
+    EXPECT_THROW(Size(), ScriptExhausted);  // back on the name
+    EXPECT_EQ(Text(18, 44, static_cast<int>(c.left_shown.size())),
+              c.left_shown);
+    EXPECT_EQ(Text(19, 44, static_cast<int>(c.right_shown.size())),
+              c.right_shown);
+    Keys({"DOWN", "CR", "CR", "CR", "CR", "CR", "F10"});
+    Size();
+    EXPECT_EQ(Record(2), Label("Etikett", 5, 3, c.left, c.right).ToBytes());
+  }
+}
+
+TEST_F(LabelSizeTest, EveryLabelOfALeftoverFileCanBeOpened) {
+  // A run that did not quit left three labels of its own; the start put
+  // the built-in label in front of them.
+  WriteFile("Labdefli.dat", Label("Eins", 5, 3).ToBytes() +
+                                Label("Zwei", 5, 3).ToBytes() +
+                                Label("Drei", 5, 3).ToBytes());
+  WriteBuiltInLabel(files());
+  ChooseEntry(4);
+  Keys({"CTRL+Y"});
+  Type("Vier");
+  Keys({"F10"});
+  Size();
+  EXPECT_EQ(Record(4), Label("Vier", 5, 3).ToBytes());
+  Keys({"F10", "x"});  // a fifth is refused
+  Size();
+  EXPECT_EQ(Text(13, 17, 31), "Maximum an Einträge erreicht!!!");
+  EXPECT_EQ(ReadFile("Labdefli.dat").size(), 4U * 36);
+}
+
 TEST_F(LabelSizeTest, TheFourthLabelIsRefused) {
   AddLabels({Label("Zwei", 5, 3), Label("Drei", 5, 3)});
   Keys({"F10", "x"});

@@ -51,12 +51,19 @@ TEST_F(WriterFaultsTest, EveryWriterLeavesTheOldFileOrTheNewOne) {
        [&](DosFiles& f) { WriteLabelRecord(f, 2, changed); },
        SizeRecord("Standart1", 10.4f) + SizeRecord("Klein", 6) +
            SizeRecord("Gross", 20)},
+      // The append of a new label: the whole file is rewritten.
       {"WriteLabelRecord behind the end", "Labdefli.dat", sizes,
        [&](DosFiles& f) { WriteLabelRecord(f, 4, changed); },
        sizes + SizeRecord("Klein", 6)},
       {"DeleteLabelRecord", "Labdefli.dat", sizes,
        [](DosFiles& f) { DeleteLabelRecord(f, 2); },
        SizeRecord("Standart1", 10.4f) + SizeRecord("Gross", 20)},
+      {"RenameLabelLines", "LabInh1.DAT", lines,
+       [](DosFiles& f) {
+         RenameLabelLines(f, kLabelContentFile, kLabelContentTemp, "Klein",
+                          "Neu");
+       },
+       "Standart1/eins\r\nNeu/zwei\r\nNeu/drei\r\n"},
       {"RewriteWithoutLabel", "LabInh1.DAT", lines,
        [](DosFiles& f) {
          RewriteWithoutLabel(f, kLabelContentFile, kLabelContentTemp, "Klein");
