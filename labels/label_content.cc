@@ -61,21 +61,18 @@ std::string EditRows(Session& s, LabelState& state, const LabelColours& c,
   }
 }
 
-// What F10 stores for the label: the rows as edited, except that what the
-// screen could not show keeps its text: a line wider than the box (it was
-// made narrower) whose row was left as shown, and the lines below the box
-// (it was made lower), which still print.
+// What F10 stores for the label: the rows as edited, except that a line
+// wider than the box (it was made narrower) keeps its text where its row
+// was left as shown. Lines below the box (it was made lower) are emptied:
+// no screen shows them, so none of them prints.
 std::vector<std::string> StoredLines(const std::vector<std::string>& rows,
                                      const std::vector<std::string>& lines,
                                      int width) {
   std::vector<std::string> stored = rows;
   const auto shown_width = static_cast<std::size_t>(width);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i >= stored.size()) {
-      stored.push_back(lines[i]);
-    } else if (lines[i].size() > shown_width &&
-               stored[i] ==
-                   WithoutTrailingBlanks(lines[i].substr(0, shown_width))) {
+  for (std::size_t i = 0; i < lines.size() && i < stored.size(); ++i) {
+    if (lines[i].size() > shown_width &&
+        stored[i] == WithoutTrailingBlanks(lines[i].substr(0, shown_width))) {
       stored[i] = lines[i];
     }
   }

@@ -169,7 +169,11 @@ bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
 bool LabelPrinting::Merge(int n) {
   const LabelRecord record = file_->Read(n);
   merged_.assign(static_cast<std::size_t>(std::max(0, geometry_.lines)), "");
-  for (std::size_t k = 0; k < merged_.size() && k < content_.size(); ++k) {
+  // What prints is what the box shows: a line below its last row (the
+  // label was made lower) stays empty.
+  const std::size_t shown =
+      std::min(content_.size(), static_cast<std::size_t>(box_.TextRows()));
+  for (std::size_t k = 0; k < merged_.size() && k < shown; ++k) {
     std::optional<std::string> line = MergeLine(content_[k], record);
     if (line) {
       merged_[k] = std::move(*line);
@@ -340,7 +344,7 @@ bool LabelPrinting::Print(bool all) {
   // column 15.
   std::vector<Cell> kept(70 * 9);
   CopyScreenToBuffer(s_, 14, 7, 70, 9, kept);
-  PrintJob job(s_.machine.printer());
+  PrintJob job(s_.machine.printer(), PrintJob::Kind::kLabels);
   if (first_run_) {
     if (!PrepareRun(job)) {
       job.Finish();
@@ -359,7 +363,7 @@ bool LabelPrinting::Print(bool all) {
     s_.machine.ShowScreen();
     const bool printed =
         PrintOneLabel(job, geometry_, merged_, state_.line_style_table,
-                      spacing_, run_, state_.printer_line_open,
+                      spacing_, run_, s_.machine.printer().label_line_open(),
                       [this] { return s_.machine.InKey() == key::kEsc; });
     if (!printed) {
       // Stopped by the user: what was sent stays sent, and the printer is
@@ -384,7 +388,7 @@ void LabelPrinting::Leave() {
   file_->Close();
   if (run_.codes.printer_reset.empty() && run_.codes.condensed_off.empty())
     return;
-  PrintJob job(s_.machine.printer());
+  PrintJob job(s_.machine.printer(), PrintJob::Kind::kLabels);
   job.Write(run_.codes.printer_reset);
   job.Write(run_.codes.condensed_off);
   job.Finish();

@@ -58,15 +58,17 @@ TEST_F(LabelContentTest, RowsOfATallerBoxFollowTheLabelsLastLine) {
             Lines("Klein", {"a", "b", "neu"}) + Lines("Klein2", {"andere"}));
 }
 
-TEST_F(LabelContentTest, LinesBelowALowerBoxKeepTheirTexts) {
+TEST_F(LabelContentTest, LinesBelowALowerBoxAreEmptied) {
   UseLabels({Label("Klein", 5, 2)}, Lines("Klein", {"a", "b", "c", "d", "e"}) +
                                         Lines("Klein2", {"andere"}));
   Keys({"DOWN", "CR"});
   Type("x");
   Keys({"F10"});
   Content();
-  // Three rows on the screen; lines 4 and 5 were not shown.
-  EXPECT_EQ(ReadFile("LabInh1.DAT"), Lines("Klein", {"x", "b", "c", "d", "e"}) +
+  // Three rows on the screen; lines 4 and 5 were not shown, and keep their
+  // place in the file empty.
+  EXPECT_EQ(Text(7, 2, 1), "└");
+  EXPECT_EQ(ReadFile("LabInh1.DAT"), Lines("Klein", {"x", "b", "c", "", ""}) +
                                          Lines("Klein2", {"andere"}));
 }
 
@@ -82,6 +84,7 @@ TEST_F(LabelContentTest, ALineWiderThanTheBoxKeepsItsTextUnlessEdited) {
 }
 
 TEST_F(LabelContentTest, EditedRowsReplaceTheLabelsLinesInTurn) {
+  // Three rows: "sechs" lies below the box.
   UseLabels({Label("Etikett", 5, 2)},
             Lines("Etikett", {"eins"}) + Lines("Etikett2", {"zwei"}) +
                 Lines("Etikett", {"drei/vier", "fünf", "sechs"}));
@@ -93,7 +96,7 @@ TEST_F(LabelContentTest, EditedRowsReplaceTheLabelsLinesInTurn) {
   EXPECT_EQ(Text(4, 3, 4), "eins");
   EXPECT_EQ(ReadFile("LabInh1.DAT"),
             Lines("Etikett", {"eins"}) + Lines("Etikett2", {"zwei"}) +
-                Lines("Etikett", {"drei/vier/x", "", "sechs"}));
+                Lines("Etikett", {"drei/vier/x", "", ""}));
 }
 
 TEST_F(LabelContentTest, F3RemovesTheLinesAndEscKeepsThem) {
