@@ -229,7 +229,7 @@ void PrintDefaultsScreen::EditStyles() {
       if (line > line_count || line < 1) line = 1;
       s_.Color(k_.black, k_.cyan);
       s_.PrintAt(14, 22, " Label-Name : " + caps + " ");
-      s_.Color(k_.bright_white, k_.cyan);
+      // The captions in the colours of the name above them.
       s_.PrintAt(16, 8, "Zeile Nr.: ");
       s_.PrintAt(16, 25, " //");
       s_.PrintAt(16, 30, "Schrift Nr.: ");
@@ -249,8 +249,9 @@ void PrintDefaultsScreen::EditStyles() {
     const std::string text =
         line <= line_count ? content_[static_cast<std::size_t>(line - 1)] : "";
     s_.PrintAt(18, 8, text.substr(0, 68));
-    s_.PrintAt(16, 21, " " + std::to_string(line));
-    s_.PrintAt(16, 43, " " + std::to_string(slot));
+    // With the blank behind, " 1 " covers the second digit of " 10 ".
+    s_.PrintAt(16, 21, FormatNumber(line));
+    s_.PrintAt(16, 43, FormatNumber(slot));
     s_.PrintAt(16, 62, Slot(line, slot).substr(0, kStyleWidth));
 
     int column = 52;

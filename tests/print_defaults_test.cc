@@ -92,6 +92,27 @@ TEST_F(PrintDefaultsTest, PgDnStepsSlotBySlotAndWrapsAfterTheLastLine) {
   EXPECT_EQ(Text(16, 62, 5), "Fett$");
 }
 
+TEST_F(PrintDefaultsTest, TheLineNumberAndItsCaptionsAfterLineTen) {
+  AddLabels({Label("Gross", 10, 9)});
+  WriteFile("LabInh1.DAT", Lines("Gross", {"1", "2", "3", "4", "5", "6", "7",
+                                           "8", "9", "10"}));
+  WriteFile("DruckDef.DAT", Lines("Gross", {"Kat", "1"}));
+  Keys({"DOWN", "CR"});
+  for (int i = 0; i < 18; ++i) Keys({"PGDN"});  // slot 1 of line 10
+  EXPECT_THROW(Defaults(), ScriptExhausted);
+  EXPECT_EQ(Text(16, 8, 20), "Zeile Nr.:    10  //");
+  Keys({"DOWN", "CR"});
+  for (int i = 0; i < 20; ++i) Keys({"PGDN"});  // past line 10 to line 1
+  EXPECT_THROW(Defaults(), ScriptExhausted);
+  EXPECT_EQ(Text(16, 8, 20), "Zeile Nr.:    1   //");
+  // The captions in the Black on Cyan of the label name above them.
+  for (const auto& [col, length] : {std::pair{8, 11}, std::pair{25, 3},
+                                    std::pair{30, 13}, std::pair{56, 6}}) {
+    SCOPED_TRACE(col);
+    EXPECT_TRUE(ColoursAre(16, col, length, s().pal.black, s().pal.cyan));
+  }
+}
+
 TEST_F(PrintDefaultsTest, PgUpGoesBackALineAndFromLineOneToTheSettings) {
   Keys({"CR", "PGDN", "PGDN", "PGUP"});
   EXPECT_THROW(Defaults(), ScriptExhausted);
