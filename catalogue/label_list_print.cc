@@ -160,8 +160,8 @@ std::string PageBreak(Session& s, PrintJob& job, int page_length, int& row,
 
 void PrintLabelList(Session& s) {
   std::string name;
-  std::optional<CatalogueFile> file =
-      ChooseCatalogueForReading(s, name, /*with_box=*/false);
+  std::optional<CatalogueFile> file = ChooseCatalogueForReading(
+      s, name, /*with_box=*/false, MissingCatalogue::kDeleted);
   if (!file) return;
 
   DrawPreparation(s);

@@ -81,8 +81,8 @@ constexpr ClickZone kListZones[] = {
 
 void RecordList(Session& s) {
   std::string name;
-  std::optional<CatalogueFile> file =
-      ChooseCatalogueForReading(s, name, /*with_box=*/false);
+  std::optional<CatalogueFile> file = ChooseCatalogueForReading(
+      s, name, /*with_box=*/false, MissingCatalogue::kDeleted);
   if (!file) return;
 
   DrawListScreen(s);

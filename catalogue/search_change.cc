@@ -115,17 +115,18 @@ void Delete(Session& s, CatalogueFile& file, int current) {
 
 void SearchAndChange(Session& s) {
   std::string name;
-  std::optional<CatalogueFile> file =
-      ChooseCatalogueForReading(s, name, /*with_box=*/true);
+  std::optional<CatalogueFile> file = ChooseCatalogueForReading(
+      s, name, /*with_box=*/true, MissingCatalogue::kKept);
   if (!file) return;
 
   DrawBrowseScreen(s);
   int current = 1;
   for (;;) {
     if (file->RecordCount() < 1) {
-      // The last record has been deleted: the empty catalogue goes the
-      // way of every catalogue without a whole record.
-      ReportMissingCatalogue(s, *file, /*with_box=*/true);
+      // The last record has been deleted: the empty catalogue is reported
+      // and kept, as label printing keeps it.
+      ReportMissingCatalogue(s, *file, /*with_box=*/true,
+                             MissingCatalogue::kKept);
       return;
     }
     ShowCurrent(s, *file, current);

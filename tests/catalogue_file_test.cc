@@ -259,20 +259,22 @@ TEST_F(CatalogueFileTest, ACompleteButUnrenamedCopyLeavesTheOldCatalogue) {
 TEST_F(CatalogueFileTest, ACatalogueWithoutAWholeRecordIsReportedAndDeleted) {
   for (std::size_t length : {0u, 186u}) {
     WriteFile("KURZ.ETT", std::string(length, 'x'));
-    std::optional<CatalogueFile> file =
-        OpenCatalogueForReading(s(), "KURZ.ETT", true);
+    std::optional<CatalogueFile> file = OpenCatalogueForReading(
+        s(), "KURZ.ETT", true, MissingCatalogue::kDeleted);
     EXPECT_FALSE(file.has_value());
     EXPECT_FALSE(FileExists("KURZ.ETT"));
     EXPECT_EQ(Text(16, 14, 31), "Datei nicht gefunden...KURZ.ETT");
     EXPECT_TRUE(ColoursAre(16, 14, 31, s().pal.black, s().pal.white));
   }
   // A name that does not exist is created by the open and removed again.
-  EXPECT_FALSE(OpenCatalogueForReading(s(), "FEHLT.ETT", false).has_value());
+  EXPECT_FALSE(OpenCatalogueForReading(s(), "FEHLT.ETT", false,
+                                       MissingCatalogue::kDeleted)
+                   .has_value());
   EXPECT_FALSE(FileExists("FEHLT.ETT"));
 
   WriteFile("EINS.ETT", Record({"1"}));
-  std::optional<CatalogueFile> one =
-      OpenCatalogueForReading(s(), "EINS.ETT", false);
+  std::optional<CatalogueFile> one = OpenCatalogueForReading(
+      s(), "EINS.ETT", false, MissingCatalogue::kDeleted);
   ASSERT_TRUE(one.has_value());
   EXPECT_EQ(one->RecordCount(), 1);
 }

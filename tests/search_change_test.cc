@@ -232,11 +232,12 @@ TEST_F(SearchAndChangeTest, DeletingTheLastRecordShowsTheNewLastOne) {
 }
 
 TEST_F(SearchAndChangeTest,
-       DeletingTheOnlyRecordEndsTheCommandAndRemovesTheFile) {
+       DeletingTheOnlyRecordEndsTheCommandAndKeepsTheFile) {
   WriteFile("T.ETT", NumberedCatalogue(1));
   Keys({"CR", "F3", "x"});
   SearchAndChange(s());
-  EXPECT_FALSE(FileExists("T.ETT"));
+  ASSERT_TRUE(FileExists("T.ETT"));
+  EXPECT_EQ(ReadFile("T.ETT"), "");
   EXPECT_TRUE(Paused("Datei nicht gefunden...T.ETT", 16, 14));
 }
 
@@ -254,12 +255,18 @@ TEST_F(SearchAndChangeTest, ADiskFullDuringTheDeletionReachesTheErrorHandler) {
   EXPECT_FALSE(FileExists("LOESCH.TMP"));
 }
 
-TEST_F(SearchAndChangeTest, ACatalogueWithoutAWholeRecordIsReportedAndDeleted) {
-  WriteFile("T.ETT", std::string(186, 'x'));
-  Keys({"CR"});
-  SearchAndChange(s());
-  EXPECT_FALSE(FileExists("T.ETT"));
-  EXPECT_TRUE(Paused("Datei nicht gefunden...T.ETT", 16, 14));
+TEST_F(SearchAndChangeTest, ACatalogueWithoutAWholeRecordIsReportedAndKept) {
+  // An empty catalogue (one just created) and one whose only record was
+  // cut short stay as they are, as label printing leaves them.
+  for (const std::string& bytes : {std::string(), std::string(186, 'x')}) {
+    SCOPED_TRACE(bytes.size());
+    WriteFile("T.ETT", bytes);
+    Keys({"CR"});
+    SearchAndChange(s());
+    EXPECT_TRUE(Paused("Datei nicht gefunden...T.ETT", 16, 14));
+    ASSERT_TRUE(FileExists("T.ETT"));
+    EXPECT_EQ(ReadFile("T.ETT"), bytes);
+  }
 }
 
 }  // namespace
