@@ -17,9 +17,6 @@ struct LabelState {
   // The insert mode of LabelFieldEditor: off at start, then kept from one
   // edit to the next.
   bool insert_mode = false;
-  // Whether the printer line behind the last unframed label line printed
-  // is still open: no CR LF has been sent behind it yet.
-  bool printer_line_open = false;
 };
 
 }  // namespace ddz

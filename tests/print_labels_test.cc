@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/commands.h"
 #include "catalogue_test_util.h"
 #include "labels/definition_files.h"
 #include "labels/label_printing.h"
@@ -422,7 +423,7 @@ TEST_F(PrintLabelsTest, TheSpacingValueIsReadAsANumber) {
   for (const Case& c : cases) {
     SCOPED_TRACE("spacing \"" + c.spacing + "\"");
     printer_.bytes.clear();
-    state_.printer_line_open = false;
+    s().machine.printer().label_line_open() = false;
     DefineLabel({"*DN*"}, "Testrun", c.spacing);
     WriteFile("Testrun.ETT", NumberedCatalogue(1));
     KeysAtWait({"CR", "F2"});
@@ -435,8 +436,48 @@ TEST_F(PrintLabelsTest, TheSpacingValueIsReadAsANumber) {
     std::string ends;
     for (int i = 0; i < c.line_ends; ++i) ends += "\r\n";
     EXPECT_TRUE(label.ends_with("\x1B\x35" + ends)) << ShowEscP(label).back();
-    EXPECT_EQ(state_.printer_line_open, c.line_ends == 0);
+    EXPECT_EQ(s().machine.printer().label_line_open(), c.line_ends == 0);
   }
+}
+
+TEST_F(PrintLabelsTest, ALineBelowTheBoxPrintsEmpty) {
+  // 11 rows show lines 1 to 11; the label prints 12 lines.
+  std::vector<std::string> content;
+  for (int i = 1; i <= 12; ++i) content.push_back("Z" + std::to_string(i));
+  DefineLabel(content);
+  WriteFile("Testrun.ETT", NumberedCatalogue(1));
+  KeysAtWait({"CR", "F2"});
+  FirstRunDialogues();
+  KeysAtWait({"ESC"});
+  Run();
+  const std::vector<std::string> shown = ShowEscP(printer_.bytes);
+  ASSERT_EQ(shown.size(), 12u);
+  EXPECT_NE(shown[10].find("\"Z11\""), std::string::npos) << shown[10];
+  EXPECT_EQ(printer_.bytes.find("Z12"), std::string::npos) << shown[11];
+}
+
+TEST_F(PrintLabelsTest, AnotherPrintoutEndsTheLineALabelLeftOpen) {
+  // Spacing 1 leaves the label's last line open for the next label.
+  DefineLabel({"*DN*"});
+  WriteFile("Testrun.ETT", NumberedCatalogue(1));
+  auto print_label = [&] {
+    printer_.bytes.clear();
+    KeysAtWait({"CR", "F2"});
+    FirstRunDialogues();
+    KeysAtWait({"ESC"});
+    Run();
+  };
+  print_label();
+  ASSERT_TRUE(s().machine.printer().label_line_open());
+  // The label list of the catalogue: chosen, printer confirmed, paper.
+  Keys({"CR", "x", "DOWN", "CR"});
+  PrintLabelList(s());
+  EXPECT_FALSE(s().machine.printer().label_line_open());
+  print_label();
+  // CondensedOff, then the first line: no CR LF in front.
+  EXPECT_EQ(printer_.bytes.substr(0, 2),
+            "\x12"
+            "1");
 }
 
 TEST_F(PrintLabelsTest, F10InTheLabelListShowsTheListAgain) {

@@ -14,9 +14,11 @@
 #include <sstream>
 #include <thread>
 
+#include "os/printer/print_job.h"
 #include "os/printer/printer_send.h"
 #include "os/printer/printer_status.h"
 #include "os/runtime_error.h"
+#include "os/testing/captured_printer.h"
 #include "support/screen_test.h"
 
 namespace ddz {
@@ -66,6 +68,26 @@ TEST(PrinterStatusTest, DecodesTheStatusByteOfBothDeviceKinds) {
   EXPECT_EQ(ErrorNumberOfState(S::kPaperOut), err::kOutOfPaper);
   EXPECT_EQ(ErrorNumberOfState(S::kOffline), err::kDeviceFault);
   EXPECT_EQ(ErrorNumberOfState(S::kError), err::kDeviceFault);
+}
+
+TEST(PrintJobTest, APrintoutEndsTheLineALabelLeftOpenALabelRunKeepsIt) {
+  struct Case {
+    PrintJob::Kind kind;
+    std::string_view bytes;
+    bool open_after;
+  };
+  const Case cases[] = {{PrintJob::Kind::kPrintout, "Liste\r\n", false},
+                        {PrintJob::Kind::kPrintout, "", true},  // sent nothing
+                        {PrintJob::Kind::kLabels, "\x1B@", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.size());
+    CapturedPrinter printer;
+    printer.label_line_open() = true;
+    PrintJob job(printer, c.kind);
+    job.Write(c.bytes);
+    job.Finish();
+    EXPECT_EQ(printer.label_line_open(), c.open_after);
+  }
 }
 
 TEST(CommandWordTest, FindsWhatTheShellRuns) {

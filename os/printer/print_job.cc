@@ -11,9 +11,16 @@ PrintJob::~PrintJob() {
   }
 }
 
+void PrintJob::Write(std::string_view bytes) {
+  if (kind_ == Kind::kPrintout && !bytes.empty()) {
+    printer_.label_line_open() = false;
+  }
+  printer_.Write(bytes);
+}
+
 void PrintJob::Line(std::string_view text) {
-  printer_.Write(text);
-  printer_.Write("\r\n");
+  Write(text);
+  Write("\r\n");
 }
 
 void PrintJob::Stop() {

@@ -11,14 +11,19 @@ namespace ddz {
 
 class PrintJob {
  public:
-  explicit PrintJob(PrinterPort& printer) : printer_(printer) {}
+  // A printout of its own (a list, an envelope insert), or one run of label
+  // printing, which leaves the last label's line open for the next one.
+  enum class Kind { kPrintout, kLabels };
+
+  explicit PrintJob(PrinterPort& printer, Kind kind = Kind::kPrintout)
+      : printer_(printer), kind_(kind) {}
   // A job left without Finish (an error is on its way to the handler) is
   // ended quietly: the first failure is the one reported.
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
-  void Write(std::string_view bytes) { printer_.Write(bytes); }
+  void Write(std::string_view bytes);
   // The text and its CR LF.
   void Line(std::string_view text = {});
   // Ends the job; a failure at its end (a print command that failed, a
@@ -30,6 +35,7 @@ class PrintJob {
 
  private:
   PrinterPort& printer_;
+  const Kind kind_;
   bool finished_ = false;
 };
 

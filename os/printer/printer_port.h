@@ -22,6 +22,15 @@ class PrinterPort {
   // stays sent; the destination is not waited for (a print command drains
   // on its own) and nothing is reported. Never throws.
   virtual void StopJob() = 0;
+
+  // Whether the printer line behind the last unframed label line is still
+  // open: no CR LF has been sent behind it yet. It lasts from one label job
+  // to the next for the whole run; every other printout ends that line (a
+  // PrintJob of kind kPrintout clears it as it sends its first bytes).
+  bool& label_line_open() { return label_line_open_; }
+
+ private:
+  bool label_line_open_ = false;
 };
 
 }  // namespace ddz
