@@ -106,9 +106,17 @@ enum class DisketteResult { kNext, kCatalogueFull };
 DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
                             const std::string& drive,
                             const std::string& disk_name, int& total) {
+  // A diskette drive can take seconds to read; the note is on the terminal
+  // before the read starts (the interpreter shows the screen first), and
+  // what is typed meanwhile does not answer the next question.
+  s.Color(s.pal.bright_white, s.pal.blue);
+  s.PrintAt(18, 14, "Diskette wird gelesen ...");
   s.Locate(19, 10);
   s.screen.ShowCursor(false);
   RunCommand(s.machine, "dir " + drive + " > " + std::string(kListingFile));
+  s.machine.DropTypedInput();
+  s.Color(s.pal.white, s.pal.blue);
+  s.PrintAt(18, 14, std::string(kEntryWidth, ' '));
   DosFiles& files = s.machine.files();
   // The listing is read whole and removed at once, so that an error on the
   // way (a listing too long, a catalogue that cannot be written) leaves no
@@ -148,6 +156,8 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
 
 void ReadInDirectories(Session& s, FileCatalogueState& state) {
   TableEmptier emptier(state.file_entry_table);
+  // A missing mtools is told once in this screen, by the directory command.
+  s.machine.files().mtools().RearmMissingNotice();
   const std::string catalogue = ChooseFileCatalogue(s, 1);
   if (catalogue.empty()) return;
 

@@ -48,11 +48,16 @@ std::vector<std::string> DirectoryListingLines(char drive,
                                                std::uintmax_t free_bytes,
                                                std::string_view volume_label) {
   const std::string letter(1, ToUpperAZ(drive));
+  // The listing is read back item by item, and a comma ends an item: a
+  // label with one (a FAT label may have it) would make the header five
+  // items long and its rest an entry.
+  std::string label(volume_label);
+  std::replace(label.begin(), label.end(), ',', ' ');
   std::vector<std::string> lines = {
       "",
       " Datenträger in Laufwerk "_cp + letter +
-          (volume_label.empty() ? std::string(" hat keine Bezeichnung")
-                                : " ist " + std::string(volume_label)),
+          (label.empty() ? std::string(" hat keine Bezeichnung")
+                         : " ist " + label),
       " Verzeichnis von " + letter + ":\\",
       "",
   };

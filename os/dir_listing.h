@@ -27,7 +27,7 @@ std::string DirectoryEntryLine(const DosDirEntry& entry);
 // columns and the free bytes in the 10 after " Datei(en) " (at least two
 // blanks before them), or "Datei nicht gefunden" when there is no entry. drive
 // is shown in capitals; the volume line names the volume label, when there
-// is one.
+// is one, with its commas as blanks (so that the header stays four items).
 std::vector<std::string> DirectoryListingLines(
     char drive, std::vector<DosDirEntry> entries, std::uintmax_t free_bytes,
     std::string_view volume_label = {});

@@ -1,5 +1,7 @@
 #include "os/machine.h"
 
+#include <vector>
+
 namespace ddz {
 
 Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
@@ -64,6 +66,23 @@ void Machine::Apply(const InputEvent& event) {
       break;
     case InputEvent::Kind::kResize:
       break;  // the backend redraws by itself
+  }
+}
+
+void Machine::DropTypedInput() {
+  for (;;) {
+    std::vector<InputEvent> events = backend_.ReadEvents(false);
+    if (events.empty()) break;
+    for (InputEvent& event : events) pending_.push_back(std::move(event));
+  }
+  for (const InputEvent& event : pending_) {
+    if (event.kind != InputEvent::Kind::kKey) Apply(event);
+  }
+  pending_.clear();
+  keys_.Clear();
+  for (MouseButton button :
+       {MouseButton::kLeft, MouseButton::kRight, MouseButton::kMiddle}) {
+    mouse_.TakeReleaseCount(button);
   }
 }
 

@@ -50,6 +50,11 @@ class Machine {
   // too, so that a printout polling for Esc sends a few frames a second
   // rather than one per printed line.
   void ShowScreenIfDue();
+  // After slow work (a diskette read): the keys typed and the clicks made
+  // while it ran are dropped, so that an Enter meant to hurry it along
+  // answers no later question. Looks without waiting; the mouse keeps its
+  // buttons and position.
+  void DropTypedInput();
   static constexpr double kShowInterval = 0.1;  // seconds
   void Beep() { backend_.Beep(); }
   // The equipment test: a monochrome adapter.

@@ -12,6 +12,7 @@
 #include <functional>
 #include <regex>
 
+#include "image_test_util.h"
 #include "os/command_interpreter.h"
 #include "os/cp437.h"
 #include "os/drives/image_formatter.h"
@@ -24,121 +25,10 @@
 namespace ddz {
 namespace {
 namespace fs = std::filesystem;
-using Names = std::vector<std::string>;
-
-// The entries the read-in stores from a listing file: the items from the
-// fifth on, up to the closing line (a lower-case "e" in its columns 4 to 9
-// once the leading blanks are gone).
-Names ReadInEntries(const std::string& listing) {
-  const Names items = ReadTextItems(listing);
-  Names entries;
-  for (std::size_t k = 4; k < items.size(); ++k) {
-    if (items[k].size() > 3 &&
-        items[k].substr(3, 6).find('e') != std::string::npos) {
-      break;
-    }
-    entries.push_back(items[k]);
-  }
-  return entries;
-}
-
-// A drive A that is a diskette image ("word55.img" beside the working
-// directory, not made yet) and a drive B that is a directory.
-class DriveAImageTest : public ScreenTest {
- protected:
-  DriveAImageTest() : image_(work_dir_.parent_path() / "word55.img") {}
-
-  void MapDriveA(const fs::path& path, Mtools tools) {
-    DriveMap drives;
-    drives.Map('A', path);
-    drives.Map('B', drive_b_);
-    drives.Map('C', work_dir_);
-    session_.reset();
-    machine_ = std::make_unique<Machine>(
-        backend_, clock_, DosFiles(work_dir_, drives, std::move(tools)),
-        printer_);
-    session_ = std::make_unique<Session>(*machine_);
-    session_->DetectDisplayMode();
-  }
-
-  void Run(const std::string& line) { RunCommand(*machine_, line); }
-  std::string Listing() {
-    Run("dir a: > Datei.INT");
-    return ReadFile("Datei.INT");
-  }
-
-  fs::path image_;
-};
-
-// The same, with mtools, which the tests use to make and look into images.
-class ImageDriveTest : public DriveAImageTest {
- protected:
-  void SetUp() override {
-    if (!tools_.Has("mformat") || !tools_.Has("mdir")) {
-      GTEST_SKIP() << "mtools is not installed, so the diskette-image tests "
-                      "cannot run (Debian package \"mtools\": apt-get install "
-                      "mtools; ./test.sh installs it when run as root)";
-    }
-    MapDriveA(image_, tools_);
-  }
-
-  // Runs an mtools command on the image, which must succeed; its output.
-  std::string Mtool(const std::string& tool, const Names& args) {
-    const ProcessResult result = tools_.Run(tool, image_, args);
-    EXPECT_TRUE(result.Succeeded()) << tool << ": " << result.err;
-    return result.out;
-  }
-  void MakeImage(int kb, const std::string& label = {}) {
-    Names args = {"-C", "-f", std::to_string(kb)};
-    if (!label.empty()) args.insert(args.end(), {"-v", label});
-    args.push_back("::");
-    Mtool("mformat", args);
-  }
-  // Copies a host file with these bytes and this time into the image.
-  void AddFile(const std::string& path, const std::string& bytes,
-               std::time_t when = LocalTime(1994, 3, 15, 9, 5)) {
-    const fs::path host = work_dir_.parent_path() / "upload";
-    std::ofstream(host, std::ios::binary) << bytes;
-    timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
-    Mtool("mcopy", {"-m", host.string(), "::/" + path});
-    fs::remove(host);
-  }
-  void AddDirectory(const std::string& path) { Mtool("mmd", {"::/" + path}); }
-  // The names in the image's directory, as mdir prints them (capitals
-  // aside), sorted.
-  Names NamesIn(const std::string& path = "") {
-    const std::optional<DosDirectory> dir =
-        machine_->files().ListDirectory("A:\\" + path);
-    EXPECT_TRUE(dir.has_value());
-    Names names;
-    if (dir) {
-      for (const DosDirEntry& entry : dir->entries)
-        names.push_back(entry.dos_name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-  void WriteProtect() {
-    fs::permissions(image_, fs::perms::owner_read | fs::perms::group_read);
-  }
-  std::string ImageBytes() const {
-    std::ifstream in(image_, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  std::string Geometry() {
-    const std::string info = Mtool("minfo", {"::"});
-    std::smatch match;
-    EXPECT_TRUE(std::regex_search(info, match,
-                                  std::regex("mformat -t ([0-9]+) -h ([0-9]+) "
-                                             "-s ([0-9]+)")))
-        << info;
-    return match.size() == 4
-               ? match[1].str() + "/" + match[2].str() + "/" + match[3].str()
-               : std::string{};
-  }
-  Mtools tools_;
-};
+using image_test::DriveAImageTest;
+using image_test::ImageDriveTest;
+using image_test::Names;
+using image_test::ReadInEntries;
 
 TEST_F(ImageDriveTest, AnEmptyImageListsNoFile) {
   MakeImage(1440);

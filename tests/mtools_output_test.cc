@@ -128,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                     err::kPermissionDenied},
         MessageCase{"NoPermission", "Can't open a.img: Permission denied\n",
                     err::kPermissionDenied},
+        MessageCase{"WritesRefused",
+                    "plain_io: Operation not permitted\n"
+                    "buffer_flush: write: Operation not permitted\n",
+                    err::kPermissionDenied},
         MessageCase{"NotFat", "init :: non DOS media\nCannot initialize '::'\n",
                     err::kDiskNotReady},
         MessageCase{"NoMedium",

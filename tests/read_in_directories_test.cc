@@ -72,7 +72,8 @@ TEST_F(ReadInDirectoriesTest, TwoDiskettesAreAppendedEntryByEntry) {
   Type("neu");
   Keys({"CR", "a"});
   Type("LEER");
-  Keys({"CR", "CR", "ESC"});
+  Keys({"CR", "CR"});
+  KeysAtWait({"ESC"});  // asked for the next name, after the read
   ReadIn();
   EXPECT_EQ(ReadFile("neu.KAT"), "");
   EXPECT_FALSE(FileExists("Datei.INT"));
@@ -83,7 +84,8 @@ TEST_F(ReadInDirectoriesTest, TwoDiskettesAreAppendedEntryByEntry) {
   Touch(drive_a_ / "SUB");
   Keys({"CR", "A"});  // the catalogue made above, listed now
   Type("ABC");
-  Keys({"CR", "CR", "ESC"});
+  Keys({"CR", "CR"});
+  KeysAtWait({"ESC"});  // asked for the next name, after the read
   ReadIn();
 
   const std::vector<std::string> lines = SplitCrLf(ReadFile("neu.KAT"));
@@ -99,12 +101,41 @@ TEST_F(ReadInDirectoriesTest, TwoDiskettesAreAppendedEntryByEntry) {
   EXPECT_EQ(Text(18, 14, 50), std::string(50, ' '));  // cleared after it
 }
 
+// A diskette drive can take seconds to read: the note is on the terminal
+// before the directory command runs, and an Enter typed while it was shown
+// does not end the read-in at the next name.
+TEST_F(ReadInDirectoriesTest, TheReadIsAnnouncedAndKeysTypedMeanwhileDropped) {
+  WriteFile("TEST.KAT", "");
+  MakeFile(drive_a_ / "X.TXT", 3);
+  bool announced_before_read = false;
+  backend_.on_present = [&](const CellScreen&) {
+    if (Text(18, 14, 25) == "Diskette wird gelesen ..." &&
+        !FileExists("Datei.INT")) {
+      announced_before_read = true;
+    }
+  };
+  Keys({"CR", "a"});
+  Type("D1");
+  Keys({"CR", "CR"});
+  Keys({"CR"});  // typed while the diskette is read
+  KeysAtWait({"D", "2", "CR", "CR"});
+  KeysAtWait({"ESC"});
+  ReadIn();
+  EXPECT_TRUE(announced_before_read);
+  EXPECT_EQ(backend_.Pending(), 0u);
+  EXPECT_EQ(ReadFile("TEST.KAT"),
+            CrLfLines({FileEntry("D1", "X", "TXT", "3"),
+                       FileEntry("D2", "X", "TXT", "3")}));
+  EXPECT_EQ(Text(18, 14, 50), std::string(50, ' '));
+}
+
 TEST_F(ReadInDirectoriesTest, DriveIsPassedAsTypedAndShownInCapitals) {
   WriteFile("TEST.KAT", "");
   MakeFile(drive_b_ / "X.TXT", 3);
   Keys({"CR", "c", "b"});  // c is no drive: asked again
   Type("D1");
-  Keys({"CR", "CR", "ESC"});
+  Keys({"CR", "CR"});
+  KeysAtWait({"ESC"});  // asked for the next name, after the read
   ReadIn();
   EXPECT_EQ(ReadFile("TEST.KAT"),
             CrLfLines({FileEntry("D1", "X", "TXT", "3")}));
@@ -119,7 +150,8 @@ TEST_F(ReadInDirectoriesTest, DiskNameCannotSplitTheEntryOrShiftItsColumns) {
   MakeFile(drive_a_ / "X.TXT", 3);
   Keys({"CR", "a"});
   Type(" A,B\"C");
-  Keys({"CR", "CR", "ESC"});
+  Keys({"CR", "CR"});
+  KeysAtWait({"ESC"});  // asked for the next name, after the read
   ReadIn();
   EXPECT_EQ(ReadFile("TEST.KAT"),
             CrLfLines({FileEntry("ABC", "X", "TXT", "3")}));
@@ -150,7 +182,8 @@ TEST_F(ReadInDirectoriesTest, The150thEntryIsStoredAndEndsTheReadIn) {
   }
   Keys({"CR", "a"});
   Type("NEU");
-  Keys({"CR", "CR", "x"});
+  Keys({"CR", "CR"});
+  KeysAtWait({"x"});
   ReadIn();
   const std::string bytes = ReadFile("VOLL.KAT");
   ASSERT_EQ(bytes.size(), Entries(149).size() + 49);

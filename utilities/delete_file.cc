@@ -3,16 +3,19 @@
 #include <string>
 
 #include "os/cp437.h"
+#include "os/runtime_error.h"
 #include "ui/key_bar.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
 #include "utilities/file_name_check.h"
+#include "utilities/mtools_notice.h"
 #include "utilities/name_dialog.h"
 
 namespace ddz {
 
 void DeleteFile(Session& s) {
   const Palette& p = s.pal;
+  StartDriveScreen(s);
   DrawNameDialog(s, 28, " LÖSCHEN "_cp);
   std::string name;
   for (;;) {
@@ -34,7 +37,12 @@ void DeleteFile(Session& s) {
   s.PrintAt(10, 15, "Datei «"_cp + ToUpperAZ(name) + "» löschen ?"_cp);
   s.PrintAt(11, 16, "Sind Sie sicher?  < J/N >");
   if (!AnswerIsYes(s)) return;
-  s.machine.files().Delete(name);
+  try {
+    s.machine.files().Delete(name);
+  } catch (const RuntimeError&) {
+    if (TellMissingMtools(s, name)) return;
+    throw;
+  }
   s.machine.Beep();
   s.PrintAt(10, 15, "Datei " + ToUpperAZ(name) + " ist gelöscht."_cp);
   s.PrintAt(11, 15, std::string(26, ' '));

@@ -11,6 +11,7 @@
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
+#include "utilities/mtools_notice.h"
 
 namespace ddz {
 namespace {
@@ -145,6 +146,7 @@ std::string ReadPageMove(Session& s) {
 }  // namespace
 
 void ShowDirectory(Session& s) {
+  StartDriveScreen(s);
   DrawWindow(s);
   const std::optional<std::string> drive_text =
       AskDrive(s, {.row = 8,
@@ -158,6 +160,9 @@ void ShowDirectory(Session& s) {
   const std::string& drive = *drive_text;
   if (!AskForDiskette(s, drive)) return;
   const NameList list = ReadNames(s, drive);
+  // An image drive without mtools lists nothing: say why rather than show
+  // an empty diskette.
+  if (TellMissingMtools(s, drive)) return;
   DrawListFrame(s, drive, list);
   int first = 1;
   for (;;) {

@@ -17,6 +17,7 @@
 #include "ui/printer_check.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
+#include "utilities/mtools_notice.h"
 
 namespace ddz {
 namespace {
@@ -161,6 +162,7 @@ void PrintInsert(Session& s, const std::string& listing,
 
 void PrintEnvelopeInserts(Session& s) {
   const Palette& p = s.pal;
+  StartDriveScreen(s);
   DrawWindow(s);
   const std::optional<std::string> drive_text =
       AskDrive(s, {.row = 9,

@@ -10,6 +10,7 @@
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
+#include "utilities/mtools_notice.h"
 
 namespace ddz {
 namespace {
@@ -111,6 +112,7 @@ void RunFormatter(Session& s, const std::string& command_line) {
 }  // namespace
 
 void FormatDiskettes(Session& s) {
+  StartDriveScreen(s);
   const std::string drive = ChooseFormatDrive(s);
   DrawFormatWindow(s);
   for (;;) {

@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "os/cp437.h"
+#include "os/runtime_error.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
 #include "utilities/commands.h"
 #include "utilities/file_name_check.h"
+#include "utilities/mtools_notice.h"
 #include "utilities/name_dialog.h"
 
 namespace ddz {
@@ -41,6 +43,7 @@ void DrawConfirmationWindow(Session& s) {
 }  // namespace
 
 void RenameFile(Session& s) {
+  StartDriveScreen(s);
   DrawNameDialog(s, 25, " UMBENENNEN ");
   std::string old_name;
   for (;;) {
@@ -59,7 +62,12 @@ void RenameFile(Session& s) {
   s.PrintAt(10, 16, "in    « "_cp + ToUpperAZ(new_name) + " »"_cp);
   s.PrintAt(12, 17, "Sind Sie sicher?  < J/N >");
   if (!AnswerIsYes(s)) return;
-  s.machine.files().Rename(old_name, new_name);
+  try {
+    s.machine.files().Rename(old_name, new_name);
+  } catch (const RuntimeError&) {
+    if (TellMissingMtools(s, old_name)) return;
+    throw;
+  }
 
   DrawConfirmationWindow(s);
   s.PrintAt(9, 18, "Datei « "_cp + ToUpperAZ(old_name) + " » ist "_cp);

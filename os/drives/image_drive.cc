@@ -80,7 +80,7 @@ std::vector<std::string> DosPathNames(const std::vector<std::string>& parts) {
       names.pop_back();
       continue;
     }
-    const std::string name = DosCapitals(part);
+    const std::string name = DosCapitals(WithoutEmptyExtension(part));
     if (!IsValidDosName(name)) throw RuntimeError(err::kBadFileName, part);
     names.push_back(name);
   }
@@ -128,9 +128,21 @@ bool ImageDrive::WriteProtected() const {
   // The write permission of an image file is its diskette's write-protect
   // tab, for every user alike.
   struct stat info {};
-  if (::stat(image_.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+  const bool there = ::stat(image_.c_str(), &info) == 0;
+  if (there && S_ISREG(info.st_mode) &&
       (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
     return true;
+  }
+  if (there && S_ISBLK(info.st_mode)) {
+    // A device set read-only (a write-protected diskette in a USB drive)
+    // refuses to be opened for writing, even by root; opening it without
+    // waiting for a diskette touches nothing.
+    const int fd = ::open(image_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::close(fd);
+      return false;
+    }
+    return errno == EROFS || errno == EACCES || errno == EPERM;
   }
   return ::access(image_.c_str(), W_OK) != 0 && errno != ENOENT;
 }
@@ -149,11 +161,23 @@ void ImageDrive::Fail(const ProcessResult& result,
                      image_.string() + " " + what + ": " + result.err);
 }
 
+void ImageDrive::FailUnchanged(const ProcessResult& result,
+                               const std::string& what) const {
+  // mtools ends with success after writes that failed (a device that is
+  // read-only): what it said about them tells why nothing changed.
+  const int error = ErrorOfMtoolsMessage(result.err);
+  throw RuntimeError(
+      error == err::kPermissionDenied ? error : err::kDiskNotReady,
+      image_.string() + " " + what + " changed nothing: " + result.err);
+}
+
 std::optional<ImageListing> ImageDrive::Mdir(
-    const std::vector<std::string>& parts) const {
+    const std::vector<std::string>& parts, Hidden hidden) const {
   const std::vector<std::string> names = DosPathNames(parts);
   if (!LooksReady()) return std::nullopt;
-  const ProcessResult result = tools_->Run("mdir", image_, {MtoolsPath(names)});
+  std::vector<std::string> args = {MtoolsPath(names)};
+  if (hidden == Hidden::kListed) args.insert(args.begin(), "-a");
+  const ProcessResult result = tools_->Run("mdir", image_, args);
   if (!result.Succeeded()) return std::nullopt;
   std::optional<ImageListing> listing = ParseMdirListing(result.out);
   // A path that names a file lists just that file; a subdirectory always
@@ -182,10 +206,10 @@ std::optional<DosDirectory> ImageDrive::List(
 }
 
 std::optional<DosDirEntry> ImageDrive::Find(
-    const std::vector<std::string>& parts) const {
+    const std::vector<std::string>& parts, Hidden hidden) const {
   const std::vector<std::string> names = DosPathNames(parts);
   if (names.empty()) return std::nullopt;  // the root is no entry
-  const std::optional<ImageListing> listing = Mdir(Parent(names));
+  const std::optional<ImageListing> listing = Mdir(Parent(names), hidden);
   if (!listing) {
     // The drive is not ready unless only the directory is missing.
     if (!Mdir({})) throw RuntimeError(err::kDiskNotReady, image_.string());
@@ -202,31 +226,47 @@ void ImageDrive::Rename(const std::vector<std::string>& from,
   const std::string source = MtoolsPath(from);
   const std::string target = MtoolsPath(to);
   CheckWritable();
-  if (!Find(from)) throw RuntimeError(err::kFileNotFound, source);
+  const std::optional<DosDirEntry> entry = Find(from);
+  if (!entry) throw RuntimeError(err::kFileNotFound, source);
+  // Only plain files are renamed, as on a directory drive.
+  if (entry->is_directory)
+    throw RuntimeError(err::kPathFileAccessError, source);
   if (source == target) return;
-  if (Find(to)) throw RuntimeError(err::kFileAlreadyExists, target);
+  // The new name's directory must be there, and no file of the name, not
+  // even a hidden one that the listing leaves out.
+  if (!Mdir(Parent(DosPathNames(to)))) {
+    throw RuntimeError(err::kFileNotFound, target);
+  }
+  if (Find(to, Hidden::kListed)) {
+    throw RuntimeError(err::kFileAlreadyExists, target);
+  }
+  const std::string what = "mren " + source + " " + target;
   const ProcessResult result = tools_->Run("mren", image_, {source, target});
-  if (!result.Succeeded()) Fail(result, "mren " + source + " " + target);
+  if (!result.Succeeded()) Fail(result, what);
+  if (!Find(to, Hidden::kListed) || Find(from, Hidden::kListed))
+    FailUnchanged(result, what);
 }
 
 void ImageDrive::Delete(const std::vector<std::string>& parts) const {
   CheckWritable();
-  RunOnFile("mdel", parts);
+  const ProcessResult result = RunOnFile("mdel", parts);
+  if (Find(parts, Hidden::kListed))
+    FailUnchanged(result, "mdel " + MtoolsPath(parts));
 }
 
 std::string ImageDrive::Read(const std::vector<std::string>& parts) const {
-  return RunOnFile("mtype", parts);
+  return RunOnFile("mtype", parts).out;
 }
 
-std::string ImageDrive::RunOnFile(const std::string& tool,
-                                  const std::vector<std::string>& parts) const {
+ProcessResult ImageDrive::RunOnFile(
+    const std::string& tool, const std::vector<std::string>& parts) const {
   const std::string path = MtoolsPath(parts);
   const std::optional<DosDirEntry> entry = Find(parts);
   if (!entry) throw RuntimeError(err::kFileNotFound, path);
   if (entry->is_directory) throw RuntimeError(err::kPathFileAccessError, path);
-  const ProcessResult result = tools_->Run(tool, image_, {path});
+  ProcessResult result = tools_->Run(tool, image_, {path});
   if (!result.Succeeded()) Fail(result, tool + " " + path);
-  return result.out;
+  return result;
 }
 
 std::optional<int> ImageDrive::PresentCapacityKb() const {
@@ -249,10 +289,51 @@ int FormatError(const ProcessResult& result) {
   return ErrorOfMtoolsMessage(result.err);
 }
 
+// A file of the given mode beside path, for a new version of it; its name
+// is filled in, or -1 with errno.
+int CreateBeside(const fs::path& path, mode_t mode, fs::path& temp) {
+  std::string pattern =
+      (path.parent_path() / ("." + path.filename().string() + ".XXXXXX"))
+          .string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return -1;
+  temp = pattern;
+  if (::fchmod(fd, mode) != 0) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+void SyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
+bool ImageDrive::IsDevice() const {
+  struct stat info {};
+  return ::stat(image_.c_str(), &info) == 0 && S_ISBLK(info.st_mode);
+}
+
+std::optional<std::uintmax_t> ImageDrive::DeviceBytes() const {
+  if (!IsDevice()) return std::nullopt;
+  const int fd = ::open(image_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  ::close(fd);
+  if (size <= 0) return std::nullopt;  // no diskette in the drive
+  return static_cast<std::uintmax_t>(size);
+}
+
 int ImageDrive::Format(int capacity_kb) const {
-  std::vector<std::string> args = {"-f", std::to_string(capacity_kb)};
+  std::vector<std::string> args = {"-f", std::to_string(capacity_kb), "::"};
   struct stat info {};
   const bool exists = ::stat(image_.c_str(), &info) == 0;
   if (exists && WriteProtected()) return ErrorNumberFromErrno(EROFS);
@@ -260,20 +341,46 @@ int ImageDrive::Format(int capacity_kb) const {
   // records that it is missing, for the notice.
   if (!tools_->Has("mformat"))
     return FormatError(tools_->Run("mformat", image_, args));
-  if (exists && S_ISREG(info.st_mode)) {
-    // The old contents go entirely, and the file gets the new size.
-    const int fd = ::open(image_.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return ErrorNumberFromErrno(errno);
-    const off_t size = static_cast<off_t>(capacity_kb) * 1024;
-    const bool sized = ::ftruncate(fd, 0) == 0 && ::ftruncate(fd, size) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!sized) return ErrorNumberFromErrno(error);
-  } else if (!exists) {
-    args.push_back("-C");  // a new image file
+  if (exists && !S_ISREG(info.st_mode)) {
+    // A device is formatted where it is.
+    return FormatError(tools_->Run("mformat", image_, args));
   }
-  args.push_back("::");
-  return FormatError(tools_->Run("mformat", image_, args));
+  // An image file is made afresh beside the old one, with exactly the new
+  // size, and put in its place only once mformat has succeeded: a format
+  // that fails or is stopped leaves the old diskette as it was. The image
+  // a symbolic link names is replaced, and the link stays.
+  std::error_code ec;
+  const fs::path target = exists ? fs::canonical(image_, ec) : image_;
+  if (ec) return ErrorNumberFromErrno(ec.value());
+  const mode_t umask_now = ::umask(0);
+  ::umask(umask_now);
+  const mode_t mode =
+      exists ? (info.st_mode & 07777) : (0666 & ~umask_now & 07777);
+  fs::path temp;
+  const int fd = CreateBeside(target, mode, temp);
+  if (fd < 0) return ErrorNumberFromErrno(errno);
+  if (exists) {
+    // Root formatting a user's image leaves it the user's.
+    [[maybe_unused]] const int owned = ::fchown(fd, info.st_uid, info.st_gid);
+  }
+  const auto give_up = [&](int error) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return error;
+  };
+  if (::ftruncate(fd, static_cast<off_t>(capacity_kb) * 1024) != 0)
+    return give_up(ErrorNumberFromErrno(errno));
+  if (const int error = FormatError(tools_->Run("mformat", temp, args)))
+    return give_up(error);
+  if (::fsync(fd) != 0) return give_up(ErrorNumberFromErrno(errno));
+  ::close(fd);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return ErrorNumberFromErrno(error);
+  }
+  SyncDirectory(target.parent_path());
+  return 0;
 }
 
 }  // namespace ddz

@@ -34,7 +34,7 @@ std::string Grouped(std::uintmax_t value) {
   return digits;
 }
 
-std::string FailureText(int error, char drive) {
+std::string FailureText(int error, char drive, bool device) {
   const std::string letter(1, drive);
   switch (error) {
     case err::kPermissionDenied:
@@ -44,8 +44,13 @@ std::string FailureText(int error, char drive) {
       return "Kein Platz für das Diskettenabbild von Laufwerk "_cp + letter +
              ":.\nFormatieren abgebrochen.";
     default:
-      return "Laufwerk " + letter +
-             ": ist nicht bereit.\nFormatieren abgebrochen.";
+      // An image file keeps its old contents; a diskette in a drive is
+      // formatted in place and may be half overwritten.
+      return "Laufwerk " + letter + ": ist nicht bereit.\n" +
+             (device ? "Der bisherige Inhalt der Diskette kann verloren "
+                       "sein.\n"
+                     : "") +
+             "Formatieren abgebrochen.";
   }
 }
 
@@ -94,6 +99,17 @@ bool FormatImageDrive(Machine& machine, char drive, bool is_360) {
     return true;
   }
 
+  // A diskette smaller than the size asked for would get a file system
+  // that runs past its end.
+  if (const auto bytes = image.DeviceBytes();
+      bytes && *bytes < static_cast<std::uintmax_t>(*capacity) * 1024) {
+    Finish(machine, "Die Diskette in Laufwerk " + std::string(1, drive) +
+                        ": faßt nur "_cp + std::to_string(*bytes / 1024) +
+                        " KB, weniger als " + CapacityText(*capacity) +
+                        ".\nFormatieren abgebrochen.");
+    return true;
+  }
+
   // The announcement is on the terminal before the work starts.
   ConsoleWrite(machine.screen(), "Formatierung von " + CapacityText(*capacity) +
                                      " in Laufwerk " + std::string(1, drive) +
@@ -103,7 +119,7 @@ bool FormatImageDrive(Machine& machine, char drive, bool is_360) {
   if (error != 0) {
     Finish(machine, machine.files().mtools().TakeMissingNotice()
                         ? MtoolsMissingNotice(drive)
-                        : FailureText(error, drive));
+                        : FailureText(error, drive, image.IsDevice()));
     return true;
   }
   const std::optional<DosDirectory> fresh = image.List({});

@@ -32,6 +32,11 @@ bool Mtools::TakeMissingNotice() const {
   return true;
 }
 
+void Mtools::RearmMissingNotice() const {
+  shared_->found_missing = false;
+  shared_->missing_told = false;
+}
+
 fs::path Mtools::Find(const std::string& tool) const {
   std::size_t start = 0;
   while (start <= search_path_.size()) {
@@ -60,7 +65,10 @@ const std::vector<std::string>& Mtools::Environment() const {
     std::string pattern = (temp / "dororedidiz-mtools-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) {
       shared_->private_dir = pattern;
-      std::ofstream(shared_->private_dir / "mtoolsrc");
+      // The names on a diskette are code page 437, as the program's own
+      // texts are; mtools would read them as code page 850 by default.
+      std::ofstream(shared_->private_dir / "mtoolsrc")
+          << "default_codepage=437\n";
     }
   }
   const fs::path dir = shared_->private_dir.empty() ? fs::path("/nonexistent")

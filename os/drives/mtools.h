@@ -1,9 +1,9 @@
 // The mtools commands (Debian package "mtools") that read and write the FAT
 // file system of a diskette image or an unmounted floppy device. Each runs
 // directly with an argument vector, the image given with -i, and an
-// environment of its own: MTOOLS_SKIP_CHECK=1, an empty private
-// configuration file, a private home and a fixed UTF-8 locale, so that no
-// user configuration changes what they do or print.
+// environment of its own: MTOOLS_SKIP_CHECK=1, a private configuration
+// file that sets only the DOS code page 437, a private home and a fixed UTF-8
+// locale, so that no user configuration changes what they do or print.
 #ifndef DDZ_OS_DRIVES_MTOOLS_H_
 #define DDZ_OS_DRIVES_MTOOLS_H_
 
@@ -40,8 +40,13 @@ class Mtools {
   // Whether the command is installed on the search path.
   bool Has(const std::string& tool) const { return !Find(tool).empty(); }
 
-  // True the first time it is asked after a command was not found.
+  // True the first time it is asked after a command was not found since
+  // the last RearmMissingNotice, so that a screen names the missing package
+  // once however many commands it tried.
   bool TakeMissingNotice() const;
+  // A screen that works on drives starts afresh: a command not found from
+  // now on is told again.
+  void RearmMissingNotice() const;
 
   static std::string DefaultSearchPath();
 

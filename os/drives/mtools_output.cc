@@ -99,6 +99,16 @@ std::optional<std::uintmax_t> FreeBytes(std::string_view line) {
   return value;
 }
 
+// The label after "is ": mdir adds " (abbr=AB~CD      )" with the short
+// form it stores when the label has characters DOS names may not hold.
+std::string_view VolumeLabel(std::string_view text) {
+  constexpr std::string_view kAbbreviation = " (abbr=";
+  const auto decoration = text.rfind(kAbbreviation);
+  if (decoration != std::string_view::npos && text.ends_with(')'))
+    text = text.substr(0, decoration);
+  return Trim(text);
+}
+
 }  // namespace
 
 std::optional<ImageListing> ParseMdirListing(std::string_view output) {
@@ -110,7 +120,7 @@ std::optional<ImageListing> ParseMdirListing(std::string_view output) {
     const std::string line = Utf8ToCp437(utf8);
     const std::string_view view = line;
     if (view.substr(0, kLabel.size()) == kLabel) {
-      listing.volume_label = Trim(view.substr(kLabel.size()));
+      listing.volume_label = VolumeLabel(view.substr(kLabel.size()));
     } else if (view.substr(0, 14) == "Directory for ") {
       directory_line = true;
     } else if (auto bytes = FreeBytes(view)) {
@@ -134,8 +144,11 @@ int ErrorOfMtoolsMessage(std::string_view message) {
   if (message.find("not found") != std::string_view::npos) {
     return err::kFileNotFound;
   }
+  // A device opened read-only refuses the writes with "Operation not
+  // permitted".
   if (message.find("Read-only") != std::string_view::npos ||
-      message.find("Permission denied") != std::string_view::npos) {
+      message.find("Permission denied") != std::string_view::npos ||
+      message.find("Operation not permitted") != std::string_view::npos) {
     return err::kPermissionDenied;
   }
   return err::kDiskNotReady;

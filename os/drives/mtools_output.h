@@ -32,6 +32,7 @@ struct ImageEntry {
 
 struct ImageListing {
   std::string volume_label;         // CP437, empty when the diskette has none
+                                    // (mdir's "(abbr=...)" left out)
   bool in_subdirectory = false;     // the listing had "." and ".." entries
   std::vector<ImageEntry> entries;  // in mdir's order, without "." and ".."
   std::uintmax_t free_bytes = 0;
@@ -43,7 +44,8 @@ std::optional<ImageListing> ParseMdirListing(std::string_view output);
 
 // What a failed mtools command said on its standard error, as the run-time
 // error the program reports: a missing file is 53, a write-protected
-// diskette 70, anything else (not a FAT file system, unreadable) not ready.
+// diskette (or a device that refuses writes) 70, anything else (not a FAT
+// file system, unreadable) not ready.
 int ErrorOfMtoolsMessage(std::string_view message);
 
 }  // namespace ddz

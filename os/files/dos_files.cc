@@ -121,7 +121,13 @@ fs::path Descend(const fs::path& dir, const std::string& part,
     return dir.parent_path();
   }
   if (auto found = FindDosEntry(dir, part, host)) return *found;
-  return dir / fs::path(Cp437ToUtf8(part));
+  // As on DOS, "NAME." is the name without an extension (unless a host
+  // file is called so).
+  const std::string dos_part = WithoutEmptyExtension(part);
+  if (dos_part != part) {
+    if (auto found = FindDosEntry(dir, dos_part, host)) return *found;
+  }
+  return dir / fs::path(Cp437ToUtf8(dos_part));
 }
 
 // A name on a drive that is a diskette image: the drive and the name's
@@ -351,7 +357,8 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
     // The new name is the file's own in other letters: it gets the spelling
     // given, unless that spelling is another file.
     if (to_path.parts.empty()) throw RuntimeError(err::kBadFileName);
-    target = target.parent_path() / fs::path(Cp437ToUtf8(to_path.parts.back()));
+    target = target.parent_path() /
+             fs::path(Cp437ToUtf8(WithoutEmptyExtension(to_path.parts.back())));
     if (taken(target) && !SameEntry(*host_, source, target)) {
       throw RuntimeError(err::kFileAlreadyExists, target.string());
     }

@@ -177,6 +177,14 @@ bool IsValidDosName(std::string_view name) {
   return true;
 }
 
+std::string WithoutEmptyExtension(std::string_view name) {
+  if (name.size() > 1 && name.back() == '.' &&
+      name.find_first_not_of('.') != std::string_view::npos) {
+    name.remove_suffix(1);
+  }
+  return std::string(name);
+}
+
 namespace {
 
 // Hidden entries (a leading dot) are not shown, and DOS knows only files and

@@ -60,6 +60,10 @@ struct DosDirectory {
 // allows.
 bool IsValidDosName(std::string_view name);
 
+// "NAME." as DOS takes it, without the full stop that ends it: "NAME"
+// ("." and ".." stay as they are).
+std::string WithoutEmptyExtension(std::string_view name);
+
 // The entries of a host directory in the order the file system gives them,
 // hidden entries (leading dot) and what is neither a file nor a
 // directory (pipes, sockets, dangling links) left out. A host name that is a
