@@ -6,11 +6,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -19,6 +21,7 @@
 
 #include "os/command_interpreter.h"
 #include "os/drives/mtools.h"
+#include "os/drives/process.h"
 #include "os/files/text_items.h"
 #include "support/screen_test.h"
 
@@ -140,6 +143,71 @@ class ImageDriveTest : public DriveAImageTest {
                : std::string{};
   }
   Mtools tools_;
+};
+
+// The program on PATH, or an empty path.
+inline fs::path OnPath(const std::string& name) {
+  const std::string path = Mtools::DefaultSearchPath();
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    const fs::path candidate = fs::path(path.substr(start, end - start)) / name;
+    start = end + 1;
+    if (candidate.is_absolute() && ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return {};
+}
+
+// A directory of mtools commands for a drive: the installed ones, except
+// those given a shell script of their own (its body after "#!/bin/sh").
+inline std::string ToolsWith(
+    const fs::path& dir, const std::map<std::string, std::string>& scripts) {
+  fs::create_directories(dir);
+  for (const char* tool : {"mdir", "mren", "mdel", "mtype", "mformat", "mcopy",
+                           "mattrib", "mmd", "minfo"}) {
+    const fs::path link = dir / tool;
+    fs::remove(link);
+    if (const auto script = scripts.find(tool); script != scripts.end()) {
+      std::ofstream(link) << "#!/bin/sh\n" << script->second << "\n";
+      fs::permissions(link, fs::perms::owner_all);
+    } else if (const fs::path real = OnPath(tool); !real.empty()) {
+      fs::create_symlink(real, link);
+    }
+  }
+  return dir.string();
+}
+
+// A loop block device over an image file, detached again at the end; it
+// needs root and a kernel that lends one (IsAttached says whether it did).
+class LoopDevice {
+ public:
+  LoopDevice(const fs::path& file, bool read_only) {
+    const fs::path losetup = OnPath("losetup");
+    if (losetup.empty() || ::geteuid() != 0) return;
+    std::vector<std::string> argv = {losetup.string(), "-f", "--show"};
+    if (read_only) argv.push_back("-r");
+    argv.push_back(file.string());
+    const ProcessResult result = RunProcess(argv, {"PATH=/usr/sbin:/sbin"}, 20);
+    if (!result.Succeeded()) return;
+    std::string name = result.out;
+    while (!name.empty() && (name.back() == '\n' || name.back() == ' '))
+      name.pop_back();
+    device_ = name;
+  }
+  ~LoopDevice() {
+    if (device_.empty()) return;
+    RunProcess({OnPath("losetup").string(), "-d", device_.string()},
+               {"PATH=/usr/sbin:/sbin"}, 20);
+  }
+  LoopDevice(const LoopDevice&) = delete;
+  LoopDevice& operator=(const LoopDevice&) = delete;
+  bool IsAttached() const { return !device_.empty(); }
+  const fs::path& device() const { return device_; }
+
+ private:
+  fs::path device_;
 };
 
 }  // namespace image_test

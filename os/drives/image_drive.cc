@@ -1,6 +1,8 @@
 #include "os/drives/image_drive.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,15 +136,16 @@ bool ImageDrive::WriteProtected() const {
     return true;
   }
   if (there && S_ISBLK(info.st_mode)) {
-    // A device set read-only (a write-protected diskette in a USB drive)
-    // refuses to be opened for writing, even by root; opening it without
-    // waiting for a diskette touches nothing.
-    const int fd = ::open(image_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-      ::close(fd);
-      return false;
-    }
-    return errno == EROFS || errno == EACCES || errno == EPERM;
+    // A device the kernel holds read-only (a write-protected diskette in a
+    // USB drive) takes no writes, not even root's; mtools would find out
+    // only when its writes fail. Opening it without waiting for a diskette
+    // touches nothing.
+    const int fd = ::open(image_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int read_only = 0;
+    const bool known = ::ioctl(fd, BLKROGET, &read_only) == 0;
+    ::close(fd);
+    if (known && read_only != 0) return true;
   }
   return ::access(image_.c_str(), W_OK) != 0 && errno != ENOENT;
 }
