@@ -7,7 +7,9 @@
 # default work/ does not exist yet, it is created with the demo data: sample
 # catalogues and two sample diskettes work/A and work/B. An existing
 # directory, and any DIR given, is used as it is. Drives A: and B: point at
-# DIR/A and DIR/B when those exist and DOROREDIDIZ_DRIVE_A/_B are not set.
+# DIR/A and DIR/B when those exist and DOROREDIDIZ_DRIVE_A/_B are not set;
+# printouts go to the print preview, as page images in DIR/Ausdruck, when it
+# is built and DOROREDIDIZ_PRINTER is not set.
 # Options (--help, --version, --demo) go to the program.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -19,18 +21,26 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
   shift
 fi
 
-if [ ! -f "$here/build/CMakeCache.txt" ]; then
-  cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+build="$here/build"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  echo "run.sh: das Programm wird gebaut (beim ersten Mal etwa eine Minute)"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DDDZ_TESTS=OFF -DDDZ_BENCH=OFF >/dev/null
 fi
-cmake --build "$here/build" --target dororedidiz >/dev/null
+# Everything "cmake --install build" installs (the program, the print
+# preview, the demo set), showing the build's progress; a build that is up
+# to date says nothing.
+if [ "$(cmake --build "$build" -- -n 2>/dev/null | tail -n 1)" != \
+     "ninja: no work to do." ]; then
+  cmake --build "$build"
+fi
 
 # With --demo the program sets up the demo itself, in a directory that has
 # none of its names yet.
 make_demo="$default_dir"
 for option in "$@"; do
   case "$option" in
-    --help|-h|--version|-V) exec "$here/build/dororedidiz" "$@" ;;
+    --help|-h|--version|-V) exec "$build/dororedidiz" "$@" ;;
     --demo) make_demo=0 ;;
   esac
 done
@@ -57,6 +67,8 @@ fi
 mkdir -p "$dir"
 cd "$dir"
 
+# What run.sh has set is said in one line.
+settings=()
 drives=""
 for letter in A B; do
   variable="DOROREDIDIZ_DRIVE_$letter"
@@ -66,6 +78,19 @@ for letter in A B; do
   fi
 done
 if [ -n "$drives" ]; then
-  echo "run.sh: Laufwerke${drives}"
+  settings+=("Laufwerke${drives}")
 fi
-exec "$here/build/dororedidiz" "$@"
+# The print preview as the printer: every printout becomes page images
+# (page-001.png, ...) that any image viewer shows.
+preview="$build/preview/dororedidiz-preview"
+if [ -z "${DOROREDIDIZ_PRINTER:-}" ] && [ -x "$preview" ]; then
+  quoted() { printf "'%s'" "${1//\'/\'\\\'\'}"; }
+  export DOROREDIDIZ_PRINTER="|$(quoted "$preview") -o $(quoted "$PWD/Ausdruck")"
+  settings+=("Ausdrucke als Seitenbilder in $PWD/Ausdruck/")
+fi
+if [ "${#settings[@]}" -gt 0 ]; then
+  line="${settings[0]}"
+  for setting in "${settings[@]:1}"; do line="$line; $setting"; done
+  echo "run.sh: $line"
+fi
+exec "$build/dororedidiz" "$@"

@@ -29,6 +29,15 @@ std::string UsageHint() {
   return "Aufruf: dororedidiz [--help | --version | --demo]\n";
 }
 
+std::string DirectoryInUseText(std::string_view work_dir) {
+  return "dororedidiz: Das Verzeichnis wird schon von einem anderen "
+         "DOROREDIDIZ benutzt:\n  " +
+         std::string(work_dir) +
+         "\nZwei Programme in einem Verzeichnis löschten einander die "
+         "Arbeitsdateien;\nbitte das andere zuerst beenden (Quit) oder ein "
+         "anderes Verzeichnis nehmen.\n";
+}
+
 std::string HelpText() {
   return R"(Aufruf: dororedidiz [--help | --version | --demo]
 

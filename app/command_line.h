@@ -25,6 +25,9 @@ StartRequest ParseCommandLine(std::span<const std::string_view> args);
 std::string HelpText();
 std::string VersionText();
 std::string UsageHint();
+// Printed instead of starting when another run of the program holds the
+// working directory (its host path, UTF-8).
+std::string DirectoryInUseText(std::string_view work_dir);
 
 }  // namespace ddz
 

@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "os/demo_setup.h"
 #include "os/files/dos_files.h"
+#include "os/files/work_dir_lock.h"
 #include "os/machine.h"
 #include "os/printer/printer_channel.h"
 #include "os/runtime_error.h"
@@ -65,8 +66,15 @@ int main(int argc, char** argv) {
   std::filesystem::path work_dir;
   std::unique_ptr<PrinterPort> printer;
   std::unique_ptr<Terminal> terminal;
+  // Held until the program ends: a second run in this directory would
+  // delete this run's work files when it quits.
+  WorkDirLock lock;
   try {
     work_dir = std::filesystem::current_path();
+    if (lock.Take(work_dir) == WorkDirLock::Claim::kInUse) {
+      std::fprintf(stderr, "%s", DirectoryInUseText(work_dir.string()).c_str());
+      return 1;
+    }
     printer = OpenPrinterFromEnvironment(work_dir);
     terminal = Terminal::Open();
   } catch (const std::exception& e) {

@@ -51,9 +51,18 @@ void QuitDialog(Session& s, int&) {
   } while (key == key::kRight || key == key::kLeft);
 }
 
+void DeleteWorkFiles(Session& s, bool quietly) {
+  for (std::string_view name : kWorkFiles) {
+    try {
+      s.machine.files().DeleteIfExists(name);
+    } catch (const RuntimeError&) {
+      if (!quietly) throw;
+    }
+  }
+}
+
 void Quit(Session& s) {
-  for (std::string_view name : kWorkFiles)
-    s.machine.files().DeleteIfExists(name);
+  DeleteWorkFiles(s);
   s.Color(s.pal.white, s.pal.black);
   s.Cls();
   throw ProgramExit{0};

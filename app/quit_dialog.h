@@ -21,6 +21,10 @@ void QuitDialog(Session& s, int& preselected);
 // program (throws ProgramExit with code 0).
 [[noreturn]] void Quit(Session& s);
 
+// Deletes the work files that exist. With quietly, a file that cannot be
+// deleted is left (nobody is there to be told: the terminal has gone).
+void DeleteWorkFiles(Session& s, bool quietly = false);
+
 }  // namespace ddz
 
 #endif  // DDZ_APP_QUIT_DIALOG_H_

@@ -6,6 +6,7 @@
 
 #include "app/error_handler.h"
 #include "app/main_screen.h"
+#include "app/quit_dialog.h"
 #include "labels/definition_files.h"
 #include "os/cp437.h"
 #include "os/runtime_error.h"
@@ -40,7 +41,10 @@ const std::array<std::string, 3>& TitleLogo() {
   return logo;
 }
 
-void RunProgram(Session& s) {
+namespace {
+
+// Start-up and the resume point, for ever; left only by ProgramExit.
+[[noreturn]] void RunFromStart(Session& s) {
   PrepareRun(s);
   bool built_in_label_written = false;
   for (;;) {
@@ -83,6 +87,19 @@ void RunProgram(Session& s) {
       // Failures of std::filesystem and the like carry their errno.
       ErrorHandler(s, ErrorNumberFromErrno(error.code().value()));
     }
+  }
+}
+
+}  // namespace
+
+void RunProgram(Session& s) {
+  try {
+    RunFromStart(s);
+  } catch (const ProgramExit& exit) {
+    // A closed terminal window ends the run as Quit does, wherever it was
+    // (the error window included): the work files go, the catalogues stay.
+    if (exit.terminal_lost) DeleteWorkFiles(s, true);
+    throw;
   }
 }
 

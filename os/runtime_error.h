@@ -50,7 +50,14 @@ int ErrorNumberFromErrno(int errno_value);
 // terminal and exits with the code.
 struct ProgramExit {
   int code = 0;
+  // The terminal has gone (its window was closed, the line hung up): nobody
+  // can see or type any more, and the run ends as Quit ends it.
+  bool terminal_lost = false;
 };
+
+// The exit code of a run whose terminal hung up: 128 + SIGHUP, as a shell
+// reports a program that the hang-up ended.
+inline constexpr int kHangUpExitCode = 129;
 
 }  // namespace ddz
 

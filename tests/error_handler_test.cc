@@ -271,5 +271,44 @@ TEST_F(QuitDialogTest, QuitFromTheMainScreenAfterHelpRemovesItsImage) {
   ExpectWorkFilesDeleted(true);
 }
 
+// A closed terminal window ends the run as Quit does, wherever the user
+// was: in a screen, in a dialog, or in the error window (which the handler
+// shows from inside its own catch).
+TEST_F(QuitDialogTest, AHangUpEndsTheRunAsQuitDoes) {
+  struct Case {
+    const char* where;
+    std::vector<std::string_view> keys;
+    bool command_fails;
+  };
+  const Case cases[] = {
+      {"title screen", {}, false},
+      {"main screen", {"CR"}, false},
+      {"pull-down menu", {"CR", "e"}, false},
+      {"error window", {"CR", "e", "CR"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    for (std::string_view name : {"DAT.INT", "Bild.0"}) WriteFile(name, "x");
+    ScopedCommandHook hook([&](Session&, Command) {
+      if (c.command_fails) throw RuntimeError(err::kDiskNotReady);
+    });
+    for (std::string_view key : c.keys) Keys({key});
+    backend_.AddHangUp();
+    try {
+      RunProgram(s());
+      ADD_FAILURE() << "the run went on";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.code, kHangUpExitCode);
+      EXPECT_TRUE(exit.terminal_lost);
+    }
+    if (c.command_fails) {
+      // It hung up while the error window waited for a key.
+      EXPECT_NE(Row(11).find("ERR 71"), std::string::npos) << Row(11);
+    }
+    ExpectWorkFilesDeleted(true);
+    backend_ = HeadlessBackend();
+  }
+}
+
 }  // namespace
 }  // namespace ddz

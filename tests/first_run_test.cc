@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,39 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param);
     });
 
+// The two manual pages as man shows them: the name line is the name, a
+// dash and the description, with no hyphen that line breaking put in, and
+// each page names the other.
+TEST(ManualPageTest, NameLineAndEachOtherUnderSeeAlso) {
+  if (Shell("command -v groff").status != 0) GTEST_SKIP() << "no groff";
+  const fs::path doc = fs::path(DDZ_SOURCE_DIR) / "doc";
+  const std::pair<const char*, const char*> pages[] = {
+      {"dororedidiz", "dororedidiz-preview(1)"},
+      {"dororedidiz-preview", "dororedidiz(1)"}};
+  for (const auto& [page, other] : pages) {
+    SCOPED_TRACE(page);
+    for (const char* width : {"60", "80", "100"}) {
+      const ShellRun shown =
+          Shell("groff -ww -man -Tutf8 -P-cbou -rLL=" + std::string(width) +
+                "n " + Quoted(doc / (std::string(page) + ".1")));
+      ASSERT_EQ(shown.status, 0) << shown.output;
+      const std::size_t name = shown.output.find("BEZEICHNUNG\n");
+      const std::size_t end = shown.output.find("\n\n", name);
+      ASSERT_NE(name, std::string::npos) << shown.output;
+      std::string line;
+      std::istringstream rows(shown.output.substr(name + 12, end - name - 12));
+      for (std::string word; rows >> word;)
+        line += (line.empty() ? "" : " ") + word;
+      EXPECT_TRUE(line.starts_with(std::string(page) + " - ")) << line;
+      EXPECT_EQ(line.find("\u2010"), std::string::npos)
+          << width << ": " << line;
+      const std::size_t see_also = shown.output.find("SIEHE AUCH\n");
+      ASSERT_NE(see_also, std::string::npos);
+      EXPECT_NE(shown.output.find(other, see_also), std::string::npos);
+    }
+  }
+}
+
 TEST(DemoOptionTest, SetsUpTheDemoOnceAndNeverOverwrites) {
   TempDir dir;
   const ShellRun first = Shell("cd " + Quoted(dir.path()) + " && " +
@@ -262,21 +296,34 @@ class RunScriptTest : public testing::Test {
                   root / "tools" / "make_demo.py");
     fs::create_directories(root / "build");
     std::ofstream(root / "build" / "CMakeCache.txt") << "";
-    std::ofstream(root / "build" / "dororedidiz")
-        << "#!/bin/sh\necho \"PROGRAM in $PWD A=$DOROREDIDIZ_DRIVE_A "
-           "args=$*\"\n";
-    fs::permissions(root / "build" / "dororedidiz", fs::perms::owner_all,
-                    fs::perm_options::add);
-    // cmake only builds what is there already.
+    WriteScript(root / "build" / "dororedidiz",
+                "echo \"PROGRAM in $PWD A=$DOROREDIDIZ_DRIVE_A args=$*\"\n"
+                "echo \"PRINTER=$DOROREDIDIZ_PRINTER\"\n");
+    // cmake builds nothing; it notes its calls, configuring makes the
+    // cache, a build shows progress, and a dry run finds work to do unless
+    // "up-to-date" exists.
     fs::create_directories(root / "bin");
-    std::ofstream(root / "bin" / "cmake") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(root / "bin" / "cmake", fs::perms::owner_all,
-                    fs::perm_options::add);
+    WriteScript(root / "bin" / "cmake",
+                "echo \"$*\" >> \"$(dirname \"$0\")/calls\"\n"
+                "case \"$*\" in\n"
+                "  *' -- -n') [ -e \"$(dirname \"$0\")/up-to-date\" ] &&\n"
+                "             echo 'ninja: no work to do.' ;;\n"
+                "  --build*) echo '[1/9] Building CXX object' ;;\n"
+                "  -S*) mkdir -p \"$4\" && touch \"$4/CMakeCache.txt\" ;;\n"
+                "esac\n"
+                "exit 0\n");
   }
-  ShellRun RunScript(const std::string& args) {
-    return Shell("env -u DOROREDIDIZ_DRIVE_A -u DOROREDIDIZ_DRIVE_B PATH=" +
-                 Quoted(repo_.path() / "bin") + ":\"$PATH\" bash " +
-                 Quoted(repo_.path() / "run.sh") + " " + args);
+  static void WriteScript(const fs::path& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+  }
+  ShellRun RunScript(const std::string& args,
+                     const std::string& environment = "") {
+    return Shell(
+        "env -u DOROREDIDIZ_DRIVE_A -u DOROREDIDIZ_DRIVE_B "
+        "-u DOROREDIDIZ_PRINTER " +
+        environment + " PATH=" + Quoted(repo_.path() / "bin") +
+        ":\"$PATH\" bash " + Quoted(repo_.path() / "run.sh") + " " + args);
   }
 
   TempDir repo_;
@@ -323,6 +370,62 @@ TEST_F(RunScriptTest, ADemoThatFailsHalfWayLeavesNoWorkDirectory) {
   }
   // run.sh, tools/, build/, bin/ and work/: no half-made directory.
   EXPECT_EQ(entries_beside_work, 5);
+}
+
+// The first build takes a while: it is announced and its progress shown.
+// It builds all that "cmake --install" installs, not the program alone.
+TEST_F(RunScriptTest, ShowsTheBuildAndBuildsWhatInstallNeeds) {
+  fs::remove(repo_.path() / "build" / "CMakeCache.txt");
+  const ShellRun first = RunScript("");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("wird gebaut"), std::string::npos)
+      << first.output;
+  EXPECT_NE(first.output.find("[1/9] Building CXX object"), std::string::npos)
+      << first.output;
+  const std::string calls = ReadBytes(repo_.path() / "bin" / "calls");
+  EXPECT_NE(calls.find("--build " + (repo_.path() / "build").string() + "\n"),
+            std::string::npos)
+      << calls;
+  EXPECT_EQ(calls.find("--target"), std::string::npos) << calls;
+
+  // Up to date: not a word about building.
+  std::ofstream(repo_.path() / "bin" / "up-to-date") << "";
+  const ShellRun again = RunScript("");
+  EXPECT_EQ(again.output.find("Building"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("gebaut"), std::string::npos) << again.output;
+}
+
+// A printout in the demo becomes page images of the preview, in a place
+// run.sh names; a printer the user has set stays.
+TEST_F(RunScriptTest, PrintsToThePreviewWhenItIsBuilt) {
+  const fs::path work = repo_.path() / "work";
+  const ShellRun without = RunScript("");
+  EXPECT_NE(without.output.find("PRINTER=\n"), std::string::npos)
+      << without.output;
+
+  fs::create_directories(repo_.path() / "build" / "preview");
+  const fs::path preview =
+      repo_.path() / "build" / "preview" / "dororedidiz-preview";
+  WriteScript(preview, "echo \"$*\" > \"$(dirname \"$0\")/args\"\n");
+  const ShellRun run = RunScript("");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("; Ausdrucke als Seitenbilder in " +
+                            (work / "Ausdruck").string() + "/"),
+            std::string::npos)
+      << run.output;
+  // The setting is a print command the shell runs as it stands.
+  const std::size_t at = run.output.find("PRINTER=|");
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::string command =
+      run.output.substr(at + 9, run.output.find('\n', at) - at - 9);
+  EXPECT_EQ(Shell("echo job | " + command).status, 0) << command;
+  EXPECT_EQ(ReadBytes(preview.parent_path() / "args"),
+            "-o " + (work / "Ausdruck").string() + "\n");
+
+  const ShellRun mine = RunScript("", "DOROREDIDIZ_PRINTER=/dev/usb/lp0");
+  EXPECT_NE(mine.output.find("PRINTER=/dev/usb/lp0\n"), std::string::npos)
+      << mine.output;
+  EXPECT_EQ(mine.output.find("Seitenbilder"), std::string::npos);
 }
 
 TEST_F(RunScriptTest, UsesAGivenDirectoryAsItIsAndPassesOptions) {

@@ -396,17 +396,32 @@ std::set<pid_t> Children() {
   return children;
 }
 
-TEST_F(PrinterChannelTest, ACommandLeftRunningIsCollectedLater) {
-  const std::set<pid_t> before = Children();
-  PipePrinter printer("cat > /dev/null; sleep 0.3", milliseconds(50));
-  printer.Write("x");
-  std::set<pid_t> started = Children();
-  for (pid_t pid : before) started.erase(pid);
-  ASSERT_EQ(started.size(), 1u);
-  printer.EndJob();  // the command is slow: left to end on its own
-  std::this_thread::sleep_for(milliseconds(600));
-  EXPECT_TRUE(printer.Ready());  // the readiness check of the next printout
-  EXPECT_EQ(Children().count(*started.begin()), 0u) << "a zombie was left";
+// A command still running at the time-out may never print what it was
+// sent: the printout has failed, and the command and whatever it started
+// are stopped, so that nothing prints later behind the user's back.
+TEST_F(PrinterChannelTest, ACommandStillRunningAtTheTimeOutFailsAndIsStopped) {
+  for (const char* command :
+       {"sleep 60", "cat > /dev/null; sleep 60", "sleep 60 | cat"}) {
+    SCOPED_TRACE(command);
+    const std::set<pid_t> before = Children();
+    PipePrinter printer(command, milliseconds(100));
+    printer.Write("a job that fits in the pipe");
+    std::set<pid_t> started = Children();
+    for (pid_t pid : before) started.erase(pid);
+    ASSERT_EQ(started.size(), 1u);
+    const pid_t shell = *started.begin();
+    EXPECT_EQ(ErrorNumberOf([&] { printer.EndJob(); }), err::kDeviceTimeout);
+    EXPECT_TRUE(printer.Ready());  // the next printout's check collects
+    EXPECT_EQ(Children().count(shell), 0u) << "left running or a zombie";
+    // No process of the command's group is left either (once the system
+    // has collected the ones the shell started).
+    const auto deadline = std::chrono::steady_clock::now() + milliseconds(3000);
+    while (::kill(-shell, 0) == 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    EXPECT_NE(::kill(-shell, 0), 0);
+  }
 }
 
 // A pipe filled until it takes no more bytes; the read end stays open.

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -83,7 +86,14 @@ class TerminalEndToEndTest : public ::testing::Test {
     if (socket_path_.find("ddz-test-") != std::string::npos) {
       std::filesystem::remove(socket_path_);
     }
-    if (!work_dir_.empty()) std::filesystem::remove_all(work_dir_);
+    // A program the closed window hung up may still be deleting its work
+    // files.
+    std::error_code error;
+    WaitFor([&] {
+      return work_dir_.empty() ||
+             std::filesystem::remove_all(work_dir_, error) !=
+                 static_cast<std::uintmax_t>(-1);
+    });
     if (!script_.empty()) std::filesystem::remove(script_);
   }
 
@@ -305,17 +315,102 @@ TEST_P(TerminalSignalTest, SignalRestoresTheTerminalAndRemovesTheImageFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT,
-                                           SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
-                                           SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-                                           SIGPROF, SIGILL, SIGTRAP, SIGSYS,
-                                           SIGXCPU, SIGPWR, SIGRTMIN + 1),
+                         ::testing::Values(SIGTERM, SIGINT, SIGQUIT, SIGABRT,
+                                           SIGSEGV, SIGBUS, SIGFPE, SIGUSR1,
+                                           SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                           SIGILL, SIGTRAP, SIGSYS, SIGXCPU,
+                                           SIGPWR, SIGRTMIN + 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                            const char* name = sigabbrev_np(info.param);
                            return name != nullptr
                                       ? std::string(name)
                                       : "RT" + std::to_string(info.param);
                          });
+
+// Whether the working directory holds an entry of this name in any letter
+// case.
+bool HasEntry(const std::filesystem::path& dir, std::string_view name) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::string found = entry.path().filename().string();
+    if (std::equal(found.begin(), found.end(), name.begin(), name.end(),
+                   [](char a, char b) {
+                     return std::toupper(static_cast<unsigned char>(a)) ==
+                            std::toupper(static_cast<unsigned char>(b));
+                   })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::string_view kRunWorkFiles[] = {
+    "DAT.INT", "Bild.0", "LABDEFLI.DAT", "LABINH1.DAT", "DRUCKDEF.DAT"};
+
+class HangUpTest : public TerminalEndToEndTest,
+                   public ::testing::WithParamInterface<bool> {};
+
+// The terminal hangs up (SIGHUP alone, or the window closed): the program
+// ends as Quit ends it, the work files deleted and the catalogues kept.
+TEST_P(HangUpTest, EndsAsQuitDoes) {
+  const bool close_window = GetParam();
+  ExpectTitleScreen();
+  const pid_t pid = ProgramPid();
+  ASSERT_GT(pid, 0);
+  std::ofstream(work_dir_ / "KUNDE.ETT") << "catalogue";
+  std::ofstream(work_dir_ / "Bild.0") << "image";
+  std::ofstream(work_dir_ / "DAT.INT") << "work";
+  // The start has written the built-in label.
+  ASSERT_TRUE(HasEntry(work_dir_, "LABDEFLI.DAT"));
+  if (close_window) {
+    Tmux("kill-session");
+    started_ = false;
+    EXPECT_TRUE(WaitFor([&] { return kill(pid, 0) != 0; }));
+  } else {
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+    EXPECT_EQ(ExitStatus(), 128 + SIGHUP);
+    ExpectTerminalRestored();
+  }
+  for (std::string_view name : kRunWorkFiles)
+    EXPECT_FALSE(HasEntry(work_dir_, name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(work_dir_ / "KUNDE.ETT"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalOrClosedWindow, HangUpTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WindowClosed" : "Sighup";
+                         });
+
+// A second copy in the same directory says so on the terminal and does not
+// start; once the first has gone, even killed, the next one starts.
+TEST_F(TerminalEndToEndTest, ASecondCopyInTheDirectoryDoesNotStart) {
+  ExpectTitleScreen();
+  const pid_t first = ProgramPid();
+  ASSERT_GT(first, 0);
+  const std::string second = "'" + std::string(DDZ_BINARY) +
+                             "'; echo SECOND-EXIT-\\$?; exec sleep 600";
+  const auto second_window = [&] { return Tmux("capture-pane -p -t second"); };
+  Tmux("new-window -d -n second -c '" + work_dir_.string() + "' \"" + second +
+       "\"");
+  ASSERT_TRUE(WaitFor([&] {
+    return second_window().find("SECOND-EXIT-") != std::string::npos;
+  })) << second_window();
+  const std::string shown = second_window();
+  EXPECT_NE(shown.find("SECOND-EXIT-1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("wird schon von einem anderen DOROREDIDIZ benutzt"),
+            std::string::npos)
+      << shown;
+  // The first copy runs on with its work files.
+  EXPECT_TRUE(ShowsTitle());
+  EXPECT_TRUE(HasEntry(work_dir_, "LABDEFLI.DAT"));
+
+  ASSERT_EQ(kill(first, SIGKILL), 0);
+  ASSERT_TRUE(WaitFor([&] { return kill(first, 0) != 0; }));
+  Tmux("respawn-window -k -t second \"" + second + "\"");
+  EXPECT_TRUE(WaitFor([&] {
+    return second_window().find("Weiter mit einer Taste") != std::string::npos;
+  })) << second_window();
+}
 
 class IgnoredSignalTest : public TerminalEndToEndTest,
                           public ::testing::WithParamInterface<int> {};

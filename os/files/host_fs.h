@@ -1,5 +1,6 @@
 // The host file system as the DOS file services see it: a handful of calls
-// (open, read, write, sync, truncate, close, stat, rename, unlink, list)
+// (open, read, write, sync, truncate, close, stat, lock, rename, unlink,
+// list)
 // that every file operation of the program goes through, in the manner of
 // SQLite's VFS. The real one is POSIX; tests put one in front of it that
 // fails a chosen call or simulates a crash.
@@ -54,6 +55,11 @@ class HostFs {
   virtual int Close(int fd) = 0;
   virtual int FileStat(int fd, HostStat& stat) = 0;
   virtual int SetMode(int fd, unsigned mode) = 0;
+  // Takes an exclusive lock on the whole file without waiting (flock(2),
+  // which NFS supports too); EWOULDBLOCK when another open file holds it.
+  // The lock goes with the descriptor: closing it, or the end of the
+  // process however it comes, lets it go.
+  virtual int LockExclusive(int fd) = 0;
 
   // Stat follows links; LinkStat reports a link itself as kLink.
   virtual int Stat(const std::filesystem::path& path, HostStat& stat) = 0;

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,9 @@ class Posix : public HostFs {
   }
   int SetMode(int fd, unsigned mode) override {
     return Retry([&] { return ::fchmod(fd, static_cast<mode_t>(mode)); });
+  }
+  int LockExclusive(int fd) override {
+    return Retry([&] { return ::flock(fd, LOCK_EX | LOCK_NB); });
   }
   int Stat(const fs::path& path, HostStat& stat) override {
     struct stat info {};

@@ -136,7 +136,11 @@ void PipePrinter::Start() {
   sigaddset(&defaults, SIGPIPE);
   sigaddset(&defaults, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own, so that a command that overruns the
+  // time-out can be stopped with every process it started.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   char sh[] = "sh";
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, command_.data(), nullptr};
@@ -161,6 +165,15 @@ void PipePrinter::Abandon() {
   if (pid_ > 0) still_running_.push_back(pid_);
   pid_ = -1;
   ReapFinished();
+}
+
+void PipePrinter::StopCommand(pid_t pid) {
+  ::kill(-pid, SIGTERM);
+  int status = 0;
+  if (!WaitForChild(pid, std::chrono::seconds(1), status)) {
+    ::kill(-pid, SIGKILL);
+    still_running_.push_back(pid);  // collected by a later look
+  }
 }
 
 void PipePrinter::ReapFinished() {
@@ -199,8 +212,11 @@ void PipePrinter::EndJob() {
   const int unread = ended ? UnreadBytes(probe) : 0;
   if (probe >= 0) ::close(probe);
   if (!ended) {
-    still_running_.push_back(pid);  // slow, not failed: it ends on its own
-    return;
+    // Whether it ever prints what it was sent is not known: the printout
+    // has failed (a time-out), and the command is stopped so that it does
+    // not print after all once the user has printed again.
+    StopCommand(pid);
+    throw RuntimeError(err::kDeviceTimeout, command_);
   }
   // A command that ended before it had read the whole printout (true,
   // head -c 100) lost the rest of it.

@@ -78,7 +78,7 @@ class PipePrinter : public PrinterPort {
   void Write(std::string_view bytes) override;
   // Closes the pipe and waits (up to the time-out) for the command to end;
   // a command that fails is a device fault (25). One still running then is
-  // left to finish on its own and collected by a later Ready or EndJob.
+  // a time-out (24): it is stopped, with the processes it started.
   void EndJob() override;
   // Closes the pipe; the command is collected by a later Ready or EndJob.
   void StopJob() override { Abandon(); }
@@ -86,6 +86,9 @@ class PipePrinter : public PrinterPort {
  private:
   void Start();
   void Abandon();
+  // Ends a command that overran the time-out (SIGTERM to its process
+  // group, SIGKILL a second later).
+  void StopCommand(pid_t pid);
   void ReapFinished();
 
   std::string command_;

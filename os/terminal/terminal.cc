@@ -186,14 +186,20 @@ void TtyTerminal::OnWake() {
   char drain[64];
   while (read(wake_read_, drain, sizeof drain) > 0) {
   }
+  if (HangUpReceived()) TerminalLost();
   Redraw();
 }
 
 void TtyTerminal::TerminalLost() {
-  // Nobody can see or type any more: end the program.
+  // Nobody can see or type any more: end the program. A hang-up signal may
+  // come while the terminal is still there (kill -HUP): it is put back.
+  RestoreTerminalNow();
   active_ = false;
   RemoveTerminalGuard();
-  throw ProgramExit{1};
+  // More hang-up signals may follow (one when the session's leader goes):
+  // they must not end the program before the run has ended as Quit does.
+  signal(SIGHUP, SIG_IGN);
+  throw ProgramExit{HangUpReceived() ? kHangUpExitCode : 1, true};
 }
 
 // While the notice hides the program's screen, keys and clicks would act

@@ -29,6 +29,7 @@ struct GuardState {
 
 GuardState g_state;
 volatile sig_atomic_t g_active = 0;
+volatile sig_atomic_t g_hung_up = 0;
 
 // Signals whose default action ends the program by a fault of its own:
 // the terminal is put back even when they were ignored when it started.
@@ -37,9 +38,9 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
 // The other signals whose default action ends the program (the real-time
 // signals join them at run time). One the caller chose to ignore (nohup)
 // stays ignored.
-constexpr int kEndingSignals[] = {
-    SIGTERM,   SIGHUP,  SIGINT,  SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
-    SIGVTALRM, SIGPROF, SIGXCPU, SIGSTKFLT, SIGPWR,  SIGIO};
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT,    SIGQUIT,   SIGUSR1,
+                                  SIGUSR2, SIGALRM,   SIGVTALRM, SIGPROF,
+                                  SIGXCPU, SIGSTKFLT, SIGPWR,    SIGIO};
 // Ignored while the program runs: a write past the file-size limit or into
 // a closed pipe fails with an error the program reports (EFBIG is a full
 // disk) instead of ending it in the middle of a rewrite.
@@ -88,6 +89,16 @@ void OnRestoringSignal(int sig) {
   // dump) takes the signal once this handler returns.
   sigaction(sig, &g_previous[sig], nullptr);
   raise(sig);
+  errno = saved_errno;
+}
+
+// The terminal hung up (its window was closed): the program is told through
+// the wake pipe and ends at its next look for input, as Quit ends it, rather
+// than here in the middle of whatever it was writing.
+void OnHangUp(int) {
+  const int saved_errno = errno;
+  g_hung_up = 1;
+  Wake('h');
   errno = saved_errno;
 }
 
@@ -158,6 +169,9 @@ void InstallTerminalGuard(const GuardSetup& setup) {
     Install(sig, OnRestoringSignal, SA_ONSTACK);
   };
   for (int sig : kEndingSignals) install_ending(sig);
+  struct sigaction hang_up {};
+  sigaction(SIGHUP, nullptr, &hang_up);
+  if (hang_up.sa_handler != SIG_IGN) Install(SIGHUP, OnHangUp, SA_RESTART);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_ending(sig);
   for (int sig : kIgnoredSignals) Install(sig, SIG_IGN, 0);
   Install(SIGTSTP, OnStop, SA_RESTART);
@@ -172,6 +186,8 @@ void RemoveTerminalGuard() {
     g_installed[sig] = false;
   }
 }
+
+bool HangUpReceived() { return g_hung_up != 0; }
 
 void RemoveOnExit(std::string_view host_path) {
   // Kept only when it fits; a path cut short would name another file.

@@ -23,12 +23,16 @@ struct GuardSetup {
 
 // Installs the handlers for every signal whose default action ends the
 // program (restore, remove the exit file, then the previous action
-// re-raised), SIGTSTP (restore and stop), SIGCONT (re-enter, wake) and
-// SIGWINCH (wake); SIGXFSZ and SIGPIPE are ignored, so that the writes they
-// would end the program for fail with EFBIG and EPIPE instead.
+// re-raised), SIGHUP (noted and woken: the program ends at its next look
+// for input, see HangUpReceived), SIGTSTP (restore and stop), SIGCONT
+// (re-enter, wake) and SIGWINCH (wake); SIGXFSZ and SIGPIPE are ignored, so
+// that the writes they would end the program for fail with EFBIG and EPIPE
+// instead.
 void InstallTerminalGuard(const GuardSetup& setup);
 // Puts the previous handlers back.
 void RemoveTerminalGuard();
+// Whether SIGHUP has come since the guard was installed.
+bool HangUpReceived();
 // A file (host path) that is removed whenever the program ends with the
 // terminal restored: by a signal here, on the normal way out by
 // RemoveExitFileNow.

@@ -160,6 +160,11 @@ int FaultyHostFs::SetMode(int fd, unsigned mode) {
   return real_.SetMode(fd, mode);
 }
 
+int FaultyHostFs::LockExclusive(int fd) {
+  if (const int error = Next()) return error;
+  return real_.LockExclusive(fd);
+}
+
 int FaultyHostFs::Stat(const fs::path& path, HostStat& stat) {
   if (const int error = Next()) return error;
   return real_.Stat(path, stat);

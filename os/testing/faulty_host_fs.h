@@ -55,6 +55,7 @@ class FaultyHostFs : public HostFs {
   int Close(int fd) override;
   int FileStat(int fd, HostStat& stat) override;
   int SetMode(int fd, unsigned mode) override;
+  int LockExclusive(int fd) override;
   int Stat(const std::filesystem::path& path, HostStat& stat) override;
   int LinkStat(const std::filesystem::path& path, HostStat& stat) override;
   int RealPath(const std::filesystem::path& path,

@@ -1,5 +1,7 @@
 #include "os/testing/headless.h"
 
+#include "os/runtime_error.h"
+
 namespace ddz {
 
 void HeadlessBackend::Add(InputEvent event, bool at_wait_only) {
@@ -12,6 +14,8 @@ void HeadlessBackend::AddInOneRead(std::vector<InputEvent> events) {
   script_.push_back({std::move(events), false});
 }
 
+void HeadlessBackend::AddHangUp() { script_.push_back({{}, false, true}); }
+
 void HeadlessBackend::Present(const CellScreen& screen) {
   ++presents;
   if (on_present) on_present(screen);
@@ -23,6 +27,7 @@ std::vector<InputEvent> HeadlessBackend::ReadEvents(bool wait) {
     return {};
   }
   if (!wait && script_.front().at_wait_only) return {};
+  if (script_.front().hang_up) throw ProgramExit{kHangUpExitCode, true};
   std::vector<InputEvent> events = std::move(script_.front().events);
   script_.pop_front();
   return events;

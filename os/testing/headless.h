@@ -30,6 +30,9 @@ class HeadlessBackend : public Backend {
   // Several events that arrive together: one read delivers them all, as a
   // terminal's press and release of a quick click often come.
   void AddInOneRead(std::vector<InputEvent> events);
+  // The terminal goes away at this point of the script (its window was
+  // closed): the read there ends the program as the real terminal does.
+  void AddHangUp();
   std::size_t Pending() const { return script_.size(); }
 
   void Present(const CellScreen& screen) override;
@@ -48,6 +51,7 @@ class HeadlessBackend : public Backend {
   struct Scripted {
     std::vector<InputEvent> events;  // delivered by one read
     bool at_wait_only;
+    bool hang_up = false;
   };
   std::deque<Scripted> script_;
 };
