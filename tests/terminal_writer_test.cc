@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/startup.h"
 #include "os/cell_screen.h"
 #include "os/cp437.h"
+#include "os/terminal/colour_mode.h"
 #include "os/terminal/frame_writer.h"
 #include "os/terminal/terminfo.h"
 #include "os/terminal/too_small_notice.h"
@@ -222,13 +225,22 @@ class MiniTerminal {
     }
   }
 
-  // The cell as the screen says it should look.
-  static Shown Expected(const Cell& cell) {
+  // The cell as the screen says it should look: colours as SGR codes, or
+  // with true colour as kRgb and the RGB value.
+  static constexpr int kRgb = 0x1000000;
+  static Shown Expected(const Cell& cell, bool true_colour = false) {
     const int fg = cell.attr & 0x0F;
+    const int bg = (cell.attr >> 4) & 7;
+    if (true_colour) {
+      return {Cp437Glyph(cell.ch), kRgb | static_cast<int>(CgaRgb(fg)),
+              kRgb | static_cast<int>(CgaRgb(bg))};
+    }
     return {Cp437Glyph(cell.ch),
             fg < 8 ? 30 + AnsiColour(fg) : 90 + AnsiColour(fg - 8),
-            40 + AnsiColour((cell.attr >> 4) & 7)};
+            40 + AnsiColour(bg)};
   }
+  // Each SGR sequence received, with the cell it was sent before.
+  const std::vector<std::string>& PenChanges() const { return pens_; }
   const Shown& At(int row, int col) const {
     return grid_[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
   }
@@ -271,7 +283,16 @@ class MiniTerminal {
         for (int k = 0; k < n[0]; ++k) Put(last_);
         break;
       case 'm':
-        for (int p : n) {
+        pens_.push_back(std::to_string(row_) + "," + std::to_string(col_) +
+                        " \\e[" + std::string(params) + "m");
+        for (std::size_t i = 0; i < n.size(); ++i) {
+          const int p = n[i];
+          if ((p == 38 || p == 48) && i + 4 < n.size() && n[i + 1] == 2) {
+            const int rgb = kRgb | n[i + 2] << 16 | n[i + 3] << 8 | n[i + 4];
+            (p == 38 ? fg_ : bg_) = rgb;
+            i += 4;
+            continue;
+          }
           if (p == 0) fg_ = bg_ = -1;
           if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) fg_ = p;
           if (p >= 40 && p <= 47) bg_ = p;
@@ -290,12 +311,14 @@ class MiniTerminal {
   int fg_ = -1;
   int bg_ = -1;
   char32_t last_ = U' ';
+  std::vector<std::string> pens_;
 };
 
 struct ShortFormCase {
   const char* name;
   bool erase_line;
   bool repeat;
+  bool true_colour = false;
 };
 
 class ShortFormsTest : public ScreenTest,
@@ -322,8 +345,9 @@ class ShortFormsTest : public ScreenTest,
 };
 
 TEST_P(ShortFormsTest, FramesShowExactlyTheScreen) {
-  FrameWriter writer(
-      WriterOptions{false, true, GetParam().erase_line, GetParam().repeat});
+  const bool rgb = GetParam().true_colour;
+  FrameWriter writer(WriterOptions{false, true, GetParam().erase_line,
+                                   GetParam().repeat, rgb});
   MiniTerminal terminal;
   for (const CellScreen& screen : ProgramFrames()) {
     std::string out;
@@ -331,7 +355,7 @@ TEST_P(ShortFormsTest, FramesShowExactlyTheScreen) {
     terminal.Feed(out);
     for (int row = 1; row <= kScreenRows; ++row) {
       for (int col = 1; col <= kScreenCols; ++col) {
-        const auto want = MiniTerminal::Expected(screen.At(row, col));
+        const auto want = MiniTerminal::Expected(screen.At(row, col), rgb);
         const auto& got = terminal.At(row, col);
         ASSERT_EQ(got.glyph, want.glyph) << row << "," << col;
         ASSERT_EQ(got.bg, want.bg) << row << "," << col;
@@ -351,7 +375,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ShortFormCase{"Plain", false, false},
                       ShortFormCase{"EraseLine", true, false},
                       ShortFormCase{"Repeat", false, true},
-                      ShortFormCase{"Both", true, true}),
+                      ShortFormCase{"Both", true, true},
+                      ShortFormCase{"TrueColour", false, false, true},
+                      ShortFormCase{"TrueColourBoth", true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShortFormsUseTest, UsedOnlyWhereOfferedAndWhereTheyPay) {
@@ -402,6 +428,86 @@ TEST(ShortFormsUseTest, TerminfoSaysWhichTerminalsOfferThem) {
     if (!facts.found) continue;  // entry not installed here
     EXPECT_EQ(facts.erase_line, e.erase_line) << e.term;
     EXPECT_EQ(facts.repeat, e.repeat) << e.term;
+  }
+}
+
+TEST(TrueColourWriterTest, CgaValuesAndOnlyTheChangedColour) {
+  CellScreen screen;
+  FrameWriter writer(WriterOptions{.true_colour = true});
+  std::string out;
+  writer.Render(screen, out);
+  ASSERT_TRUE(out.starts_with(std::string(kFullFramePrefix) +
+                              "\x1b[0;38;2;170;170;170;48;2;0;0;0m "));
+  screen.At(5, 10) = Cell{'A', 0x1E};  // yellow on blue
+  screen.At(5, 11) = Cell{'B', 0x16};  // brown on blue: foreground only
+  screen.At(5, 12) = Cell{'C', 0x96};  // and blinking: blink only
+  screen.At(5, 13) = Cell{'D', 0x46};  // on red: background only
+  out.clear();
+  writer.Render(screen, out);
+  EXPECT_EQ(out,
+            "\x1b[5;10H\x1b[38;2;255;255;85;48;2;0;0;170mA"
+            "\x1b[38;2;170;85;0mB\x1b[5mC\x1b[48;2;170;0;0;25mD");
+}
+
+// Reads the golden pen changes of a frame (tests/golden/NAME.sgr), or
+// writes them with DDZ_UPDATE_GOLDEN=1.
+::testing::AssertionResult MatchesGoldenPens(
+    const std::vector<std::string>& pens, const std::string& name) {
+  const std::string path =
+      std::string(DDZ_SOURCE_DIR) + "/tests/golden/" + name + ".sgr";
+  std::string text;
+  for (const std::string& pen : pens) text += pen + "\n";
+  if (std::getenv("DDZ_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  std::ifstream in(path, std::ios::binary);
+  const std::string golden((std::istreambuf_iterator<char>(in)),
+                           std::istreambuf_iterator<char>());
+  if (golden == text) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << path << " differs; sent:\n" << text;
+}
+
+class TrueColourFramesTest : public ScreenTest {};
+
+// The title and the main screen in RGB: the exact SGR sequences and where
+// they are sent, and no pen change without a change of colour.
+TEST_F(TrueColourFramesTest, TitleAndMainScreenAsTheirGoldenFrames) {
+  std::vector<CellScreen> frames;
+  backend_.on_present = [&](const CellScreen& screen) {
+    frames.push_back(screen);
+  };
+  Keys({"x"});
+  EXPECT_THROW(RunProgram(s()), ScriptExhausted);
+  backend_.on_present = nullptr;
+  ASSERT_GE(frames.size(), 2u);
+  // The info field's machine facts differ from machine to machine: blanked
+  // in their own colours.
+  CellScreen main_screen = frames.back();
+  for (int col = 43; col < 80; ++col) main_screen.At(22, col).ch = ' ';
+  const std::pair<const CellScreen*, const char*> golden[] = {
+      {&frames.front(), "title_rgb"}, {&main_screen, "main_screen_rgb"}};
+  for (const auto& [screen, name] : golden) {
+    FrameWriter writer(WriterOptions{.true_colour = true});
+    std::string out;
+    writer.Render(*screen, out);
+    MiniTerminal terminal;
+    terminal.Feed(out);
+    EXPECT_TRUE(MatchesGoldenPens(terminal.PenChanges(), name));
+    // A whole frame draws every cell in order: after the reset that goes
+    // with clearing the screen, one pen for each run of cells of the same
+    // colours.
+    std::size_t runs = 1;
+    for (int i = 1; i < kScreenCells; ++i) {
+      if (screen->Cells()[i].attr != screen->Cells()[i - 1].attr) ++runs;
+    }
+    EXPECT_EQ(terminal.PenChanges().size(), runs + 1) << name;
+    for (int row = 1; row <= kScreenRows; ++row) {
+      for (int col = 1; col <= kScreenCols; ++col) {
+        const auto want = MiniTerminal::Expected(screen->At(row, col), true);
+        ASSERT_EQ(terminal.At(row, col).fg, want.fg) << name << row << col;
+        ASSERT_EQ(terminal.At(row, col).bg, want.bg) << name << row << col;
+      }
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "os/cp437.h"
+#include "os/terminal/colour_mode.h"
 
 namespace ddz {
 namespace {
@@ -36,10 +37,30 @@ FrameWriter::Pen FrameWriter::PenOf(std::uint8_t attr) const {
     pen.bold = fg >= 8;
     pen.reverse = bg != 0;
   } else {
-    pen.fg = fg < 8 ? 30 + AnsiColour(fg) : 90 + AnsiColour(fg - 8);
-    pen.bg = 40 + AnsiColour(bg);
+    pen.fg = fg;
+    pen.bg = bg;
   }
   return pen;
+}
+
+void FrameWriter::AddColour(std::string& out, bool& first, int dos_colour,
+                            bool background) const {
+  if (dos_colour < 0) {
+    AddParameter(out, first, background ? 49 : 39);
+  } else if (options_.true_colour) {
+    const std::uint32_t rgb = CgaRgb(dos_colour);
+    AddParameter(out, first, background ? 48 : 38);
+    AddParameter(out, first, 2);
+    AddParameter(out, first, static_cast<int>(rgb >> 16));
+    AddParameter(out, first, static_cast<int>((rgb >> 8) & 0xFF));
+    AddParameter(out, first, static_cast<int>(rgb & 0xFF));
+  } else if (background) {
+    AddParameter(out, first, 40 + AnsiColour(dos_colour));
+  } else {
+    AddParameter(out, first,
+                 dos_colour < 8 ? 30 + AnsiColour(dos_colour)
+                                : 90 + AnsiColour(dos_colour - 8));
+  }
 }
 
 void FrameWriter::SetPen(const Pen& pen, std::string& out) {
@@ -51,8 +72,8 @@ void FrameWriter::SetPen(const Pen& pen, std::string& out) {
     AddParameter(out, first, 0);
     from = Pen{};
   }
-  if (pen.fg != from.fg) AddParameter(out, first, pen.fg < 0 ? 39 : pen.fg);
-  if (pen.bg != from.bg) AddParameter(out, first, pen.bg < 0 ? 49 : pen.bg);
+  if (pen.fg != from.fg) AddColour(out, first, pen.fg, /*background=*/false);
+  if (pen.bg != from.bg) AddColour(out, first, pen.bg, /*background=*/true);
   if (pen.bold != from.bold) AddParameter(out, first, pen.bold ? 1 : 22);
   if (pen.reverse != from.reverse)
     AddParameter(out, first, pen.reverse ? 7 : 27);

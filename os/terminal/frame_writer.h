@@ -2,10 +2,11 @@
 // It keeps the last frame it produced and sends only the cells that have
 // changed since, with absolute cursor moves and only the SGR parameters
 // that differ from the ones in force. Colours: DOS foreground 0-7 as SGR
-// 30-37, 8-15 as the bright 90-97, background 40-47, attribute bit 7 as
-// blink (5); on a monochrome terminal bright is bold and a light background
-// reverse video. Writes into a string, so it works (and is measured) without
-// a terminal.
+// 30-37, 8-15 as the bright 90-97, background 40-47, or with true colour
+// the CGA palette's RGB values (38;2;r;g;b and 48;2;r;g;b); attribute bit 7
+// as blink (5); on a monochrome terminal bright is bold and a light
+// background reverse video. Writes into a string, so it works (and is
+// measured) without a terminal.
 #ifndef DDZ_OS_TERMINAL_FRAME_WRITER_H_
 #define DDZ_OS_TERMINAL_FRAME_WRITER_H_
 
@@ -30,6 +31,8 @@ struct WriterOptions {
   bool erase_line = false;
   // REP (ESC [ n b) for a run of one character (terminfo "rep").
   bool repeat = false;
+  // The colours as RGB values rather than the terminal's palette.
+  bool true_colour = false;
 };
 
 class FrameWriter {
@@ -46,8 +49,8 @@ class FrameWriter {
  private:
   // What the terminal draws with.
   struct Pen {
-    int fg = -1;  // ANSI colour code (30-37, 90-97), -1 default
-    int bg = -1;  // 40-47, -1 default
+    int fg = -1;  // DOS colour 0-15, -1 the terminal's default
+    int bg = -1;  // DOS colour 0-7, -1 the terminal's default
     bool blink = false;
     bool bold = false;
     bool reverse = false;
@@ -56,6 +59,9 @@ class FrameWriter {
 
   Pen PenOf(std::uint8_t attr) const;
   void SetPen(const Pen& pen, std::string& out);
+  // The SGR parameters of a colour (-1: the default one).
+  void AddColour(std::string& out, bool& first, int dos_colour,
+                 bool background) const;
   void MoveTo(int row, int col, std::string& out);
   void SetCursor(const CursorState& cursor, std::string& out);
   // Draws the changed cells of one row.

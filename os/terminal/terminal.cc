@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "os/runtime_error.h"
+#include "os/terminal/colour_mode.h"
 #include "os/terminal/frame_writer.h"
 #include "os/terminal/input_decoder.h"
 #include "os/terminal/terminal_guard.h"
@@ -53,11 +54,6 @@ termios RawMode(termios mode) {
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
   return mode;
-}
-
-bool NoColorRequested() {
-  const char* value = std::getenv("NO_COLOR");
-  return value != nullptr && *value != '\0';
 }
 
 bool IsLinuxConsole() {
@@ -111,11 +107,13 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
   wake_write_ = pipe_fds[1];
 
   const TerminfoFacts facts = ReadTerminfo(fd_);
-  // A terminal terminfo does not know is taken to have colours.
-  monochrome_ = NoColorRequested() || (facts.found && facts.colors < 8);
+  const ColourMode colours = ChooseColourMode(
+      ColourFactsFromEnvironment(facts.found, facts.colors, facts.rgb));
+  monochrome_ = colours == ColourMode::kMonochrome;
   const bool cursor_shapes = !IsLinuxConsole();
   writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes,
-                                      facts.erase_line, facts.repeat});
+                                      facts.erase_line, facts.repeat,
+                                      colours == ColourMode::kTrueColour});
   reader_.emplace(
       fd_, wake_read_,
       InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100),

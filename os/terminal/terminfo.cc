@@ -58,6 +58,12 @@ TerminfoFacts ReadTerminfo(int fd) {
                      tigetflag(bce.data()) > 0;
   facts.repeat =
       rep != nullptr && std::string_view(rep) == "%p1%c\x1b[%p2%{1}%-%db";
+  std::string rgb = "RGB";
+  std::string tc = "Tc";
+  // "RGB" is a flag in most entries and a number in a few.
+  facts.rgb = tigetflag(rgb.data()) > 0 || tigetnum(rgb.data()) > 0 ||
+              tigetflag(tc.data()) > 0 ||
+              StringCapability("setrgbf") != nullptr;
   for (const Capability& cap : kKeyCapabilities) {
     const char* value = StringCapability(cap.name);
     // Only escape sequences: a key that sends a plain control character

@@ -20,6 +20,9 @@ struct TerminfoFacts {
   bool erase_line = false;
   // "rep" is the character and ESC [ n-1 b (the ECMA-48 REP).
   bool repeat = false;
+  // 24-bit colour: the flag "RGB" (ncurses' direct-colour entries) or
+  // "Tc" (tmux's), or a "setrgbf" sequence.
+  bool rgb = false;
   // Key sequence and raw key text, for the keys the program knows.
   std::vector<std::pair<std::string, std::string>> keys;
 };
