@@ -44,7 +44,7 @@ void ShowHelp(Session& s, const std::string& context, int text_fg, int bg,
   std::string key;
   int row = 0;
   int column = 0;
-  GetInput(s, key, row, column);
+  GetListInput(s, key, row, column);
   LoadScreenFromFile(s, image_name, 0);
 }
 

@@ -92,7 +92,7 @@ void RecordList(Session& s) {
     std::string k;
     int row = 0;
     int column = 0;
-    GetInput(s, k, row, column);
+    GetListInput(s, k, row, column);
     const std::string pressed = KeyOfInput(kListZones, k, row, column);
     if (pressed == "DOWN") {
       record_counter = std::max(0, record_counter - 1);

@@ -133,7 +133,7 @@ void SearchAndChange(Session& s) {
     std::string k;
     int row = 0;
     int column = 0;
-    GetInput(s, k, row, column);
+    GetListInput(s, k, row, column);
     const std::string pressed = KeyOfInput(kBrowseZones, k, row, column);
     if (pressed == "UP") {
       current = std::max(1, current - 1);

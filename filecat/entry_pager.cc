@@ -76,13 +76,14 @@ PagerAction PageEntries(Session& s, const FileEntryTable& table, int n,
       std::string key;
       int row = 0;
       int column = 0;
-      GetInput(s, key, row, column);
+      GetListInput(s, key, row, column);
       const std::string pressed = KeyOfInput(layout.zones, key, row, column);
-      if (pressed == "UP") {
+      // Up and Down page here, so the page keys do the same.
+      if (pressed == "UP" || pressed == "PGUP") {
         first -= kPageRows;
         break;
       }
-      if (pressed == "DOWN") {
+      if (pressed == "DOWN" || pressed == "PGDN") {
         first += kPageRows;
         break;
       }

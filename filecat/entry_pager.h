@@ -29,9 +29,9 @@ extern const PagerLayout kSearchPager;
 enum class PagerAction { kPrint, kDelete, kEnd };
 
 // Shows slots first to first + 9 of slots 1 to n at rows 6 to 15 and moves
-// by ten with Up and Down; on the last page "Letzter Eintrag" is shown.
-// Returns on F2 (print), F3 (delete, when the layout has it) or Esc, or a
-// click on their captions; first keeps the page for the next call.
+// by ten with Up and Down (PgUp and PgDn, the wheel); on the last page "Letzter
+// Eintrag" is shown. Returns on F2 (print), F3 (delete, when the layout has it)
+// or Esc, or a click on their captions; first keeps the page for the next call.
 PagerAction PageEntries(Session& s, const FileEntryTable& table, int n,
                         const PagerLayout& layout, int& first);
 

@@ -57,7 +57,7 @@ int ChooseLabel(Session& s, const LabelColours& c,
     int index = 1;
     std::string k;
     PullDown(s, shown, s.menu_items, column, k, row, c.c1, c.c4, c.c3, c.c1,
-             index, 1);
+             index, 1, /*wheel=*/true);
     const std::string pressed = KeyOfInput(kKeyBarZones, k, row, column);
     if (pressed == "ESC") return 0;
     if (pressed == "F10") return count + 1;

@@ -41,4 +41,10 @@ int MouseDriver::TakeReleaseCount(MouseButton button) {
   return taken;
 }
 
+int MouseDriver::TakeWheelNotch() {
+  const int notch = wheel_ < 0 ? -1 : wheel_ > 0 ? 1 : 0;
+  wheel_ -= notch;
+  return notch;
+}
+
 }  // namespace ddz

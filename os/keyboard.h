@@ -25,12 +25,15 @@ class KeyBuffer {
 };
 
 // The services of the mouse driver: buttons held, the pointer position in
-// virtual coordinates (8 per text cell) and release counts per button.
+// virtual coordinates (8 per text cell), release counts per button, and the
+// wheel's notches not yet taken (as wheel mouse drivers count them).
 class MouseDriver {
  public:
   void Press(MouseButton button, int row, int col);
   void Release(MouseButton button, int row, int col);
   void MoveTo(int row, int col);
+  // A notch of the wheel: -1 up, 1 down.
+  void Wheel(int direction) { wheel_ += direction; }
 
   // Function 3: bit 0 left, bit 1 right, bit 2 middle.
   int ButtonStatus() const { return buttons_; }
@@ -38,6 +41,10 @@ class MouseDriver {
   int Y() const { return y_; }
   // Function 6: releases of the button since the last query of it.
   int TakeReleaseCount(MouseButton button);
+  // One notch of those counted (-1 up, 1 down), or 0 when there is none.
+  int TakeWheelNotch();
+  // Forgets the notches counted: the wheel turned where it means nothing.
+  void DropWheel() { wheel_ = 0; }
   // Functions 1 and 2.
   void SetPointerVisible(bool visible) { pointer_visible_ = visible; }
   bool PointerVisible() const { return pointer_visible_; }
@@ -50,6 +57,7 @@ class MouseDriver {
   int y_ = 0;
   std::array<int, 3> releases_{};
   bool pointer_visible_ = false;
+  int wheel_ = 0;
 };
 
 }  // namespace ddz

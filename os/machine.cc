@@ -26,8 +26,15 @@ void Machine::ShowScreenIfDue() {
   }
 }
 
+void Machine::HonourQuitRequest() {
+  if (!quit_requested_) return;
+  quit_requested_ = false;
+  if (quit_handler_) quit_handler_();
+}
+
 void Machine::Pump(bool wait) {
   if (wait) {
+    HonourQuitRequest();
     ShowScreen();
   } else {
     ShowScreenIfDue();
@@ -36,18 +43,21 @@ void Machine::Pump(bool wait) {
     for (InputEvent& event : backend_.ReadEvents(wait))
       pending_.push_back(std::move(event));
   }
-  // Events are applied up to the first mouse button change, so that a press
-  // and its release that arrived together are still seen one after the
-  // other by the program's button polling.
+  // Events are applied up to the first mouse button change or wheel
+  // notch, so that a press and its release that arrived together are
+  // still seen one after the other by the program's button polling, and a
+  // notch is taken before the keys typed after it.
   while (!pending_.empty()) {
     InputEvent event = std::move(pending_.front());
     pending_.pop_front();
     Apply(event);
     if (event.kind == InputEvent::Kind::kMousePress ||
-        event.kind == InputEvent::Kind::kMouseRelease) {
+        event.kind == InputEvent::Kind::kMouseRelease ||
+        event.kind == InputEvent::Kind::kWheel) {
       break;
     }
   }
+  if (wait) HonourQuitRequest();
 }
 
 void Machine::Apply(const InputEvent& event) {
@@ -64,8 +74,15 @@ void Machine::Apply(const InputEvent& event) {
     case InputEvent::Kind::kMouseMove:
       mouse_.MoveTo(event.row, event.col);
       break;
+    case InputEvent::Kind::kWheel:
+      mouse_.MoveTo(event.row, event.col);
+      mouse_.Wheel(event.wheel);
+      break;
     case InputEvent::Kind::kResize:
       break;  // the backend redraws by itself
+    case InputEvent::Kind::kQuitRequest:
+      quit_requested_ = true;
+      break;
   }
 }
 
@@ -95,6 +112,8 @@ void Machine::WaitForInput() { Pump(true); }
 
 std::string Machine::WaitForKey() {
   while (keys_.Empty()) Pump(true);
+  // Notches that came before the key meant nothing to this wait.
+  mouse_.DropWheel();
   return *keys_.Pop();
 }
 

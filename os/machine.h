@@ -6,6 +6,7 @@
 #define DDZ_OS_MACHINE_H_
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "os/backend.h"
@@ -57,12 +58,20 @@ class Machine {
   void DropTypedInput();
   static constexpr double kShowInterval = 0.1;  // seconds
   void Beep() { backend_.Beep(); }
+  // What ends the program as its own Quit does, for the request to end it
+  // that the terminal takes while the program's screen cannot be shown
+  // (a window too small for it). Called when the program next waits for
+  // input, so that no work is cut off in its middle; must not return.
+  void SetQuitHandler(std::function<void()> handler) {
+    quit_handler_ = std::move(handler);
+  }
   // The equipment test: a monochrome adapter.
   bool Monochrome() const { return backend_.Monochrome(); }
 
  private:
   void Pump(bool wait);
   void Apply(const InputEvent& event);
+  void HonourQuitRequest();
 
   Backend& backend_;
   Clock& clock_;
@@ -73,6 +82,8 @@ class Machine {
   MouseDriver mouse_;
   std::deque<InputEvent> pending_;  // arrived, not yet applied
   double last_shown_ = -1;          // time of day of the last frame; -1 none
+  bool quit_requested_ = false;
+  std::function<void()> quit_handler_;
 };
 
 }  // namespace ddz

@@ -40,7 +40,9 @@ std::string Describe(const std::vector<InputEvent>& events) {
     out += "[" + std::to_string(static_cast<int>(e.kind)) + ":";
     for (char c : e.key)
       out += std::to_string(static_cast<unsigned char>(c)) + ",";
-    out += std::to_string(e.row) + "," + std::to_string(e.col) + "]";
+    out += std::to_string(e.row) + "," + std::to_string(e.col);
+    if (e.wheel != 0) out += ",wheel" + std::to_string(e.wheel);
+    out += "]";
   }
   return out;
 }
@@ -293,7 +295,9 @@ TEST(InputDecoderTest, SgrMouseReports) {
       "\x1b[<0;21;2m"               // left release
       "\x1b[<2;5;24M\x1b[<2;5;24m"  // right
       "\x1b[<1;80;25M"              // middle
-      "\x1b[<64;3;3M\x1b[<65;3;3M"  // wheel: ignored
+      "\x1b[<64;3;3M\x1b[<65;3;4M"  // wheel up and down
+      "\x1b[<80;3;3M"               // Ctrl+wheel up: still the wheel
+      "\x1b[<66;3;3M\x1b[<64;3;3m"  // sideways, a release: nothing
       "\x1b[<16;7;8M"               // Ctrl+left press: still the left button
       "\x1b[<0;200;90M");           // outside the 80 x 25 screen: its edge
   EXPECT_EQ(Describe(events),
@@ -303,6 +307,8 @@ TEST(InputDecoderTest, SgrMouseReports) {
                       InputEvent::Press(MouseButton::kRight, 24, 5),
                       InputEvent::Release(MouseButton::kRight, 24, 5),
                       InputEvent::Press(MouseButton::kMiddle, 25, 80),
+                      InputEvent::Wheel(-1, 3, 3), InputEvent::Wheel(1, 4, 3),
+                      InputEvent::Wheel(-1, 3, 3),
                       InputEvent::Press(MouseButton::kLeft, 8, 7),
                       InputEvent::Press(MouseButton::kLeft, 25, 80)}));
   EXPECT_EQ(events[3].button, MouseButton::kRight);
@@ -314,15 +320,18 @@ TEST(InputDecoderTest, X10MouseReports) {
     return std::string("\x1b[M") + static_cast<char>(32 + b) +
            static_cast<char>(32 + col) + static_cast<char>(32 + row);
   };
-  const std::vector<InputEvent> events =
-      DecodeAll(report(2, 10, 3) + report(3, 11, 3) + report(96, 1, 1) +
-                report(0, 1, 1) + report(3, 1, 1));
-  ASSERT_EQ(events.size(), 4u);
+  const std::vector<InputEvent> events = DecodeAll(
+      report(2, 10, 3) + report(3, 11, 3) + report(96, 1, 1) + report(0, 1, 1) +
+      report(3, 1, 1) + report(64, 4, 5) + report(65, 4, 6));
+  ASSERT_EQ(events.size(), 6u);
   EXPECT_EQ(events[0], InputEvent::Press(MouseButton::kRight, 3, 10));
   // X10 releases carry no button: it is the one pressed before.
   EXPECT_EQ(events[1], InputEvent::Release(MouseButton::kRight, 3, 11));
   EXPECT_EQ(events[2], InputEvent::Press(MouseButton::kLeft, 1, 1));
   EXPECT_EQ(events[3], InputEvent::Release(MouseButton::kLeft, 1, 1));
+  // The wheel: no release follows, and none is taken for one.
+  EXPECT_EQ(events[4], InputEvent::Wheel(-1, 5, 4));
+  EXPECT_EQ(events[5], InputEvent::Wheel(1, 6, 4));
 }
 
 TEST(InputDecoderTest, TableEntriesOutsideCsiAndSs3) {

@@ -81,7 +81,11 @@ void PollMouseButtons(Session& s, std::string& key, int& row, int& column) {
   }
 }
 
-void GetInput(Session& s, std::string& key, int& row, int& column) {
+namespace {
+
+// GetInput, with or without the wheel as Up and Down.
+void ReadInput(Session& s, std::string& key, int& row, int& column,
+               bool wheel) {
   row = s.screen.CursorRow();
   column = s.screen.CursorCol();
   key.clear();
@@ -91,6 +95,13 @@ void GetInput(Session& s, std::string& key, int& row, int& column) {
     key = s.machine.keys().Pop().value_or(std::string{});
     if (key == key::kCtrlB) key.clear();
     if (key.empty()) PollMouseButtons(s, key, row, column);
+    // Keys typed before a notch are in the buffer by now, those typed
+    // after it not yet: taken here, the notch keeps its place among them.
+    if (key.empty() && wheel) {
+      const int notch = mouse.TakeWheelNotch();
+      if (notch != 0) key = notch < 0 ? key::kUp : key::kDown;
+    }
+    if (!wheel) mouse.DropWheel();
     // Wait only when nothing is left to take: after a discarded Ctrl+B the
     // buffer may still hold keys that arrived together with it.
     if (key.empty() && s.machine.keys().Empty()) WaitForAnyInput(s);
@@ -117,9 +128,21 @@ void GetInput(Session& s, std::string& key, int& row, int& column) {
     PollMouseButtons(s, key, row, column);
     row = mouse.Y() / 8 + 1;
     column = mouse.X() / 8 + 1;
+    // A notch while the button was held belongs to no key.
+    mouse.DropWheel();
   }
   MouseCursor(s, 0);
   s.Locate(row, column);
+}
+
+}  // namespace
+
+void GetInput(Session& s, std::string& key, int& row, int& column) {
+  ReadInput(s, key, row, column, /*wheel=*/false);
+}
+
+void GetListInput(Session& s, std::string& key, int& row, int& column) {
+  ReadInput(s, key, row, column, /*wheel=*/true);
 }
 
 std::string ReadKeyName(Session& s) {
@@ -127,6 +150,7 @@ std::string ReadKeyName(Session& s) {
     auto raw = s.machine.keys().Pop();
     if (!raw) {
       WaitForAnyInput(s);
+      s.machine.mouse().DropWheel();
       continue;
     }
     std::string name = KeyName(*raw);

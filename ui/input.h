@@ -35,8 +35,13 @@ std::string F(int n);
 
 // Waits for a key or a click. key: the raw key text, or "MausL", "MausR",
 // "MausM"; row and column: the clicked cell, or for a key the cursor
-// position at the call. The text cursor is left at (row, column).
+// position at the call. The text cursor is left at (row, column). The
+// mouse wheel means nothing here.
 void GetInput(Session& s, std::string& key, int& row, int& column);
+// GetInput for the screens that list and page: a notch of the mouse wheel
+// comes back as the Up key (turned away from the user) or the Down key, as
+// if typed, so that the wheel moves wherever those keys do.
+void GetListInput(Session& s, std::string& key, int& row, int& column);
 
 // Waits for a key and returns its name ("ESC", "CR", "CTRL+HOME", a
 // one-character text, ...); keys without a name are skipped.

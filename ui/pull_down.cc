@@ -19,7 +19,7 @@ const std::string& Item(std::span<std::string> items, int index) {
 
 void PullDown(Session& s, int n, std::span<std::string> items, int& column,
               std::string& key, int& row, int fg, int bg, int hfg, int hbg,
-              int& index, int skip) {
+              int& index, int skip, bool wheel) {
   index = 1;
   const int top = row;
   const int bottom = row + n - 1;
@@ -42,7 +42,11 @@ void PullDown(Session& s, int n, std::span<std::string> items, int& column,
     std::string k;
     int mouse_row = 0;
     int mouse_col = 0;
-    GetInput(s, k, mouse_row, mouse_col);
+    if (wheel) {
+      GetListInput(s, k, mouse_row, mouse_col);
+    } else {
+      GetInput(s, k, mouse_row, mouse_col);
+    }
     if (k == "MausL" && mouse_row <= bottom) {
       const int clicked = std::max(1, mouse_row - top + 1);
       if (Item(items, clicked).empty()) continue;  // a separator

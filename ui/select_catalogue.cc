@@ -94,7 +94,7 @@ Choice ChooseFromList(Session& s, const std::vector<std::string>& names,
     int index = 1;
     std::string k;
     PullDown(s, visible, page, column, k, row, s.pal.black, s.pal.white,
-             s.pal.bright_white, s.pal.blue, index, 1);
+             s.pal.bright_white, s.pal.blue, index, 1, /*wheel=*/true);
     const bool left_click = k == "MausL";
     // A click picks a name only on the rows of the list: the menu maps a
     // click above its first row (the title, the empty row below it) to the

@@ -137,7 +137,7 @@ std::string ReadPageMove(Session& s) {
     std::string key;
     int row = 0;
     int column = 0;
-    GetInput(s, key, row, column);
+    GetListInput(s, key, row, column);
     std::string move = KeyOfInput(kPagerZones, key, row, column);
     if (move == "UP" || move == "DOWN" || move == "ESC") return move;
   }

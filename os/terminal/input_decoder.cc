@@ -191,9 +191,17 @@ void InputDecoder::DecodeX10Mouse(int b, int x, int y) {
 }
 
 void InputDecoder::MouseEvent(int b, int x, int y, bool release) {
-  if (b & 0x40) return;  // wheel
   const int row = std::clamp(y, 1, kScreenRows);
   const int col = std::clamp(x, 1, kScreenCols);
+  if (b & 0x40) {
+    // The wheel is buttons 4 (up) and 5 (down), reported as 64 and 65 with
+    // the modifier bits; 66 and 67 (sideways) and the releases some
+    // terminals send mean nothing here.
+    if (release || b & 0xA0) return;
+    if ((b & 3) == 0) events_.push_back(InputEvent::Wheel(-1, row, col));
+    if ((b & 3) == 1) events_.push_back(InputEvent::Wheel(1, row, col));
+    return;
+  }
   if (b & 0x20) {
     events_.push_back(InputEvent::Move(row, col));
     return;

@@ -87,6 +87,10 @@ void ScreenTest::Press(MouseButton button, int row, int col) {
   backend_.Add(InputEvent::Press(button, row, col));
 }
 
+void ScreenTest::Wheel(int direction, int row, int col) {
+  backend_.Add(InputEvent::Wheel(direction, row, col));
+}
+
 void ScreenTest::Release(MouseButton button, int row, int col) {
   backend_.Add(InputEvent::Release(button, row, col));
 }

@@ -51,6 +51,8 @@ class ScreenTest : public ::testing::Test {
   void RightClick(int row, int col);
   void MiddleClick(int row, int col);
   void Press(MouseButton button, int row, int col);
+  // A notch of the mouse wheel: -1 up, 1 down.
+  void Wheel(int direction, int row = 12, int col = 40);
   void Release(MouseButton button, int row, int col);
 
   // Screen reading: UTF-8 text of a run of cells, and attributes.
