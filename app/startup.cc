@@ -93,6 +93,9 @@ namespace {
 }  // namespace
 
 void RunProgram(Session& s) {
+  // Ending the program from the notice of a window too small for it is
+  // the same Quit as the menu's.
+  s.machine.SetQuitHandler([&s] { Quit(s); });
   try {
     RunFromStart(s);
   } catch (const ProgramExit& exit) {

@@ -267,6 +267,35 @@ TEST_F(TerminalEndToEndTest, KeysAndClicksBehindTheNoticeAreDropped) {
   EXPECT_TRUE(WaitFor([&] { return Ended() || !ShowsTitle(); }));
 }
 
+// The window of xterm's and GNOME Terminal's default size: Ctrl+Q in the
+// notice asks, N takes it back, J ends the program as Quit does.
+TEST_F(TerminalEndToEndTest, CtrlQInTheNoticeEndsTheProgramAsQuitDoes) {
+  ExpectTitleScreen();
+  for (const char* name : {"Bild.0", "DAT.INT", "KUNDEN.ETT"})
+    std::ofstream(work_dir_ / name) << "x";
+  Tmux("resize-window -x 80 -y 24");
+  ASSERT_TRUE(WaitFor([&] { return Row(2) == "(jetzt 80 x 24)"; }))
+      << Cp437ToUtf8(Tmux("capture-pane -p"));
+  EXPECT_EQ(Row(1),
+            "Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern."_cp);
+  EXPECT_EQ(Row(3), "Strg+Q beendet das Programm.");
+  Tmux("send-keys C-q");
+  ASSERT_TRUE(WaitFor([&] { return Row(3) == "Programm beenden? J/N"; }));
+  Tmux("send-keys n");
+  ASSERT_TRUE(
+      WaitFor([&] { return Row(3) == "Strg+Q beendet das Programm."; }));
+  Tmux("send-keys x j C-q");
+  ASSERT_TRUE(WaitFor([&] { return Row(3) == "Programm beenden? J/N"; }));
+  EXPECT_FALSE(Ended());
+  Tmux("send-keys j");
+  ASSERT_TRUE(WaitFor([&] { return Ended(); }));
+  EXPECT_EQ(ExitStatus(), 0);
+  ExpectTerminalRestored();
+  EXPECT_FALSE(std::filesystem::exists(work_dir_ / "Bild.0"));
+  EXPECT_FALSE(std::filesystem::exists(work_dir_ / "DAT.INT"));
+  EXPECT_TRUE(std::filesystem::exists(work_dir_ / "KUNDEN.ETT"));
+}
+
 TEST_F(TerminalEndToEndTest, SuspendAndContinueReenter) {
   ExpectTitleScreen();
   const pid_t pid = ProgramPid();

@@ -177,16 +177,45 @@ TEST(TooSmallNoticeTest, AsksForTheSizeInLinesThatFit) {
   const std::string wide = TooSmallNotice(24, 80);
   EXPECT_NE(
       wide.find("\x1b[1;1HBitte das Terminal auf mindestens 80 x 25 Zeichen "
-                "vergrößern.\x1b[2;1H(jetzt 80 x 24)"),
-      std::string::npos);
-  const std::string narrow = TooSmallNotice(10, 30);
+                "vergrößern.\x1b[2;1H(jetzt 80 x 24)\x1b[3;1HStrg+Q beendet "
+                "das Programm."),
+      std::string::npos)
+      << wide;
+  const std::string narrow = TooSmallNotice(10, 20);
   EXPECT_NE(
-      narrow.find("\x1b[1;1HBitte das Terminal auf\x1b[2;1Hmindestens 80 x 25 "
-                  "Zeichen\x1b[3;1Hvergrößern.\x1b[4;1H(jetzt 30 x 10)"),
+      narrow.find("\x1b[1;1HBitte das Terminal\x1b[2;1Hauf mindestens 80 x"
+                  "\x1b[3;1H25 Zeichen\x1b[4;1Hvergrößern.\x1b[5;1H(jetzt 20 x "
+                  "10)\x1b[6;1HStrg+Q beendet das\x1b[7;1HProgramm."),
       std::string::npos)
       << narrow;
+  EXPECT_NE(TooSmallNotice(24, 79, true)
+                .find("(jetzt 79 x 24)\x1b[3;1HProgramm beenden? J/N"),
+            std::string::npos);
+  EXPECT_EQ(TooSmallNotice(24, 79, true).find("Strg+Q"), std::string::npos);
   // Never below the window's last row.
   EXPECT_EQ(TooSmallNotice(2, 30).find("\x1b[3;1H"), std::string::npos);
+}
+
+TEST(TooSmallNoticeTest, OnlyCtrlQAndTheAnswerToItsQuestionCount) {
+  struct Case {
+    const char* raw;
+    bool asking;
+    NoticeKey does;
+  };
+  for (const Case& c : {Case{"\x11", false, NoticeKey::kAsk},
+                        Case{"q", false, NoticeKey::kNone},
+                        Case{"J", false, NoticeKey::kNone},
+                        Case{"\x1b", false, NoticeKey::kNone},
+                        Case{"J", true, NoticeKey::kQuit},
+                        Case{"j", true, NoticeKey::kQuit},
+                        Case{"N", true, NoticeKey::kKeep},
+                        Case{"n", true, NoticeKey::kKeep},
+                        Case{"\x1b", true, NoticeKey::kKeep},
+                        Case{"\r", true, NoticeKey::kNone},
+                        Case{"\x11", true, NoticeKey::kNone}}) {
+    EXPECT_EQ(NoticeKeyOf(c.raw, c.asking), c.does)
+        << static_cast<int>(c.raw[0]) << " " << c.asking;
+  }
 }
 
 // A small ANSI terminal that understands what the writer sends (CUP, SGR,

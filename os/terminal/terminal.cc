@@ -79,6 +79,7 @@ class TtyTerminal : public Terminal {
   void Send(std::string_view bytes);
   void OnWake();
   void Redraw();
+  void AnswerNotice(std::vector<InputEvent>& events);
   [[noreturn]] void TerminalLost();
 
   int fd_;
@@ -93,6 +94,7 @@ class TtyTerminal : public Terminal {
   CellScreen shown_;  // the screen of the last Present, for redraws
   bool have_screen_ = false;
   bool too_small_ = false;
+  bool asking_quit_ = false;  // the notice asks whether to end the program
   std::string out_;
 };
 
@@ -170,9 +172,10 @@ void TtyTerminal::Present(const CellScreen& screen) {
 void TtyTerminal::Redraw() {
   const TerminalSize size = QuerySize(fd_);
   too_small_ = size.rows < kScreenRows || size.cols < kScreenCols;
+  if (!too_small_) asking_quit_ = false;
   writer_.Invalidate();
   if (too_small_) {
-    Send(TooSmallNotice(size.rows, size.cols));
+    Send(TooSmallNotice(size.rows, size.cols, asking_quit_));
   } else if (have_screen_) {
     out_.clear();
     writer_.Render(shown_, out_);
@@ -201,19 +204,39 @@ void TtyTerminal::TerminalLost() {
 }
 
 // While the notice hides the program's screen, keys and clicks would act
-// unseen: they are dropped. A release still goes through, so that a button
+// unseen: they are dropped, but for the notice's own keys (Ctrl+Q and the
+// answer to its question). A release still goes through, so that a button
 // pressed before the window shrank is not left held.
-void DropUnseenInput(std::vector<InputEvent>& events) {
-  std::erase_if(events, [](const InputEvent& event) {
-    return event.kind != InputEvent::Kind::kMouseRelease;
-  });
+void TtyTerminal::AnswerNotice(std::vector<InputEvent>& events) {
+  std::vector<InputEvent> kept;
+  for (InputEvent& event : events) {
+    if (event.kind == InputEvent::Kind::kMouseRelease) {
+      kept.push_back(std::move(event));
+      continue;
+    }
+    if (event.kind != InputEvent::Kind::kKey) continue;
+    switch (NoticeKeyOf(event.key, asking_quit_)) {
+      case NoticeKey::kAsk:
+      case NoticeKey::kKeep:
+        asking_quit_ = !asking_quit_;
+        Redraw();
+        break;
+      case NoticeKey::kQuit:
+        asking_quit_ = false;
+        kept.push_back(InputEvent::QuitRequest());
+        break;
+      case NoticeKey::kNone:
+        break;
+    }
+  }
+  events = std::move(kept);
 }
 
 std::vector<InputEvent> TtyTerminal::ReadEvents(bool wait) {
   for (;;) {
     if (!active_ || !reader_) return {};
     std::vector<InputEvent> events = reader_->ReadEvents(wait);
-    if (too_small_) DropUnseenInput(events);
+    if (too_small_) AnswerNotice(events);
     if (!events.empty() || !wait) return events;
   }
 }

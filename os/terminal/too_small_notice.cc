@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::string_view kNotice =
     "Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern.";
+constexpr std::string_view kWayOut = "Strg+Q beendet das Programm.";
+constexpr std::string_view kQuestion = "Programm beenden? J/N";
 
 // Characters, not bytes, of a UTF-8 text.
 int Width(std::string_view text) {
@@ -41,11 +43,13 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
 
 }  // namespace
 
-std::string TooSmallNotice(int rows, int cols) {
+std::string TooSmallNotice(int rows, int cols, bool asking) {
   std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
   std::vector<std::string> lines = Wrap(kNotice, cols);
   lines.push_back("(jetzt " + std::to_string(cols) + " x " +
                   std::to_string(rows) + ")");
+  for (std::string& line : Wrap(asking ? kQuestion : kWayOut, cols))
+    lines.push_back(std::move(line));
   int row = 1;
   for (const std::string& line : lines) {
     if (row > rows) break;
@@ -53,6 +57,13 @@ std::string TooSmallNotice(int rows, int cols) {
     ++row;
   }
   return out;
+}
+
+NoticeKey NoticeKeyOf(const std::string& raw, bool asking) {
+  if (!asking) return raw == "\x11" ? NoticeKey::kAsk : NoticeKey::kNone;
+  if (raw == "J" || raw == "j") return NoticeKey::kQuit;
+  if (raw == "N" || raw == "n" || raw == "\x1b") return NoticeKey::kKeep;
+  return NoticeKey::kNone;
 }
 
 }  // namespace ddz
