@@ -202,17 +202,15 @@ TEST(TooSmallNoticeTest, OnlyCtrlQAndTheAnswerToItsQuestionCount) {
     bool asking;
     NoticeKey does;
   };
-  for (const Case& c : {Case{"\x11", false, NoticeKey::kAsk},
-                        Case{"q", false, NoticeKey::kNone},
-                        Case{"J", false, NoticeKey::kNone},
-                        Case{"\x1b", false, NoticeKey::kNone},
-                        Case{"J", true, NoticeKey::kQuit},
-                        Case{"j", true, NoticeKey::kQuit},
-                        Case{"N", true, NoticeKey::kKeep},
-                        Case{"n", true, NoticeKey::kKeep},
-                        Case{"\x1b", true, NoticeKey::kKeep},
-                        Case{"\r", true, NoticeKey::kNone},
-                        Case{"\x11", true, NoticeKey::kNone}}) {
+  for (const Case& c :
+       {Case{"\x11", false, NoticeKey::kAsk},
+        Case{"q", false, NoticeKey::kNone}, Case{"J", false, NoticeKey::kNone},
+        Case{"\x1b", false, NoticeKey::kNone},
+        Case{"J", true, NoticeKey::kQuit}, Case{"j", true, NoticeKey::kQuit},
+        Case{"N", true, NoticeKey::kKeep}, Case{"n", true, NoticeKey::kKeep},
+        Case{"\x1b", true, NoticeKey::kKeep},
+        Case{"\r", true, NoticeKey::kNone},
+        Case{"\x11", true, NoticeKey::kNone}}) {
     EXPECT_EQ(NoticeKeyOf(c.raw, c.asking), c.does)
         << static_cast<int>(c.raw[0]) << " " << c.asking;
   }

@@ -1,6 +1,7 @@
 #include "os/terminal/input_decoder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <utility>
@@ -116,6 +117,15 @@ std::size_t InputDecoder::DecodeEscape(std::size_t pos) {
   const std::string_view rest = std::string_view(buffer_).substr(pos);
   if (rest.size() < 2) return 0;
   const auto introducer = static_cast<unsigned char>(rest[1]);
+  if (introducer == 'P' && rest.size() >= 3 &&
+      (std::isdigit(static_cast<unsigned char>(rest[2])) || rest[2] == '>' ||
+       rest[2] == '$')) {
+    // A device control string: a terminal's answer that came after the
+    // program stopped waiting for it. Dropped up to its terminator.
+    const std::size_t end = rest.find("\x1b\\");
+    if (end != std::string_view::npos) return end + 2;
+    return rest.size() > 4 * kMaxSequence ? rest.size() : 0;
+  }
   if (introducer != '[' && introducer != 'O') {
     // Not CSI or SS3: a sequence of the terminal's own table, Alt with a
     // character (the terminal's Meta prefix: ESC x), or the Esc key

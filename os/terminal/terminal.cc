@@ -18,6 +18,7 @@
 #include "os/terminal/colour_mode.h"
 #include "os/terminal/frame_writer.h"
 #include "os/terminal/input_decoder.h"
+#include "os/terminal/mode_query.h"
 #include "os/terminal/terminal_guard.h"
 #include "os/terminal/terminfo.h"
 #include "os/terminal/too_small_notice.h"
@@ -27,18 +28,14 @@
 namespace ddz {
 namespace {
 
-// Alternate screen, autowrap off, cursor hidden, mouse reports of presses,
-// releases and drags in SGR form, Alt+key as ESC and the key (xterm's
-// meta-sends-escape, as the other terminals do by default), blank screen.
-constexpr std::string_view kEnter =
-    "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h"
-    "\x1b[?1036h\x1b[0m\x1b[H\x1b[2J";
+// How long the terminal's answers about its modes are waited for; every
+// terminal answers the last question at once, so this is reached only by
+// one that answers nothing.
+constexpr int kAnswerTimeoutMs = 500;
 
-std::string RestoreBytes(bool cursor_shapes) {
-  std::string bytes = "\x1b[0m\x1b[?1036l\x1b[?1006l\x1b[?1002l\x1b[?1000l";
-  if (cursor_shapes) bytes += "\x1b[0 q";
-  bytes += "\x1b[?7h\x1b[?25h\x1b[?1049l";
-  return bytes;
+bool XtermByName() {
+  const char* version = std::getenv("XTERM_VERSION");
+  return version != nullptr && *version != '\0';
 }
 
 termios RawMode(termios mode) {
@@ -88,6 +85,7 @@ class TtyTerminal : public Terminal {
   termios saved_;
   bool active_ = true;
   bool monochrome_ = false;
+  std::string enter_;
   std::string restore_;
   FrameWriter writer_;
   std::optional<TtyReader> reader_;
@@ -120,13 +118,29 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
       fd_, wake_read_,
       InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100),
       TtyReader::Hooks{[this] { OnWake(); }, [this] { TerminalLost(); }});
-  restore_ = RestoreBytes(cursor_shapes);
-
   const termios raw = RawMode(saved_);
-  InstallTerminalGuard(
-      GuardSetup{fd_, saved_, raw, kEnter, restore_, wake_write_});
+  // The terminal is asked in raw mode, so that its answers are neither
+  // echoed nor held for a line; a signal meanwhile waits until the guard
+  // that puts the termios settings back is in place.
+  sigset_t all;
+  sigset_t previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &previous);
   tcsetattr(fd_, TCSADRAIN, &raw);
-  Send(kEnter);
+  std::string typed;
+  // The Linux console would show the questions as text.
+  const ModeReplies replies =
+      IsLinuxConsole()
+          ? ModeReplies{}
+          : AskTerminal(fd_, cursor_shapes, kAnswerTimeoutMs, typed);
+  const ModePlan plan = PlanModes(replies, cursor_shapes, XtermByName());
+  enter_ = plan.enter;
+  restore_ = plan.restore;
+  InstallTerminalGuard(
+      GuardSetup{fd_, saved_, raw, enter_, restore_, wake_write_});
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  reader_->Prime(typed);
+  Send(enter_);
   Redraw();
 }
 

@@ -40,6 +40,15 @@ void TtyReader::ReadTty() {
   }
 }
 
+void TtyReader::Prime(std::string_view bytes) {
+  if (bytes.empty()) return;
+  decoder_.Feed(bytes);
+  const int pending = decoder_.PendingTimeoutMs();
+  if (pending >= 0) {
+    deadline_ = SteadyClock::now() + std::chrono::milliseconds(pending);
+  }
+}
+
 std::vector<InputEvent> TtyReader::ReadEvents(bool wait) {
   bool polled = false;
   for (;;) {

@@ -30,6 +30,9 @@ class TtyReader {
   // without, returns at once, except that an unfinished sequence read now
   // or before is waited for to the end of its delay.
   std::vector<InputEvent> ReadEvents(bool wait);
+  // Bytes read from the terminal before the reader took over (keys typed
+  // while the program asked the terminal about itself).
+  void Prime(std::string_view bytes);
 
  private:
   void ReadTty();
