@@ -210,6 +210,85 @@ TEST(InputDecoderTest, BegunSequenceWaitsLonger) {
   EXPECT_EQ(Describe(decoder.TakeEvents()), Describe(Keys({"\x1b", "[", "1"})));
 }
 
+struct SlowLinkCase {
+  const char* name;
+  bool adaptive;
+  std::vector<std::pair<std::string, int>> reads;  // bytes, gap before them
+  std::vector<std::string> keys;
+  int esc_delay_after;  // what a lone ESC then waits
+};
+
+class SlowLinkTest : public ::testing::TestWithParam<SlowLinkCase> {};
+
+// A read of "" stands for the wait running out.
+TEST_P(SlowLinkTest, TheEscWaitGrowsOnceASequenceCameSplit) {
+  InputDecoder decoder(KeyTable::Builtin(), 10, 100, GetParam().adaptive);
+  std::vector<InputEvent> events;
+  for (const auto& [bytes, gap] : GetParam().reads) {
+    if (bytes.empty()) {
+      decoder.Flush();
+    } else {
+      decoder.Feed(bytes, gap);
+    }
+    for (InputEvent& e : decoder.TakeEvents()) events.push_back(std::move(e));
+  }
+  std::vector<std::string> keys;
+  for (const InputEvent& e : events) keys.push_back(e.key);
+  EXPECT_EQ(keys, GetParam().keys);
+  decoder.Feed("\x1b", 5000);
+  EXPECT_EQ(decoder.PendingTimeoutMs(), GetParam().esc_delay_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, SlowLinkTest,
+    ::testing::Values(
+        SlowLinkCase{"WholeSequencesChangeNothing",
+                     true,
+                     {{"\x1b[A", 0}, {"\x1b", 300}, {"", 0}},
+                     {Ext(72), "\x1b"},
+                     10},
+        SlowLinkCase{"SplitWithinTheWait",
+                     true,
+                     {{"\x1b", 0}, {"[B", 8}},
+                     {Ext(80)},
+                     InputDecoder::kSlowLinkDelayMs},
+        SlowLinkCase{"SplitCsiWithALongGap",
+                     true,
+                     {{"\x1b[1;", 0}, {"5D", 90}},
+                     {Ext(115)},
+                     180},
+        // The rest came after the wait: the Esc key has gone out, but the
+        // arrow's rest types nothing, and the next wait covers the gap.
+        SlowLinkCase{"RestAfterTheWait",
+                     true,
+                     {{"\x1b", 0}, {"", 0}, {"[A", 250}},
+                     {"\x1b"},
+                     500},
+        SlowLinkCase{"LateMouseReport",
+                     true,
+                     {{"\x1b", 0}, {"", 0}, {"[<0;5;5M", 40}, {"x", 100}},
+                     {"\x1b", "x"},
+                     InputDecoder::kSlowLinkDelayMs},
+        SlowLinkCase{"NeverLongerThanTheLimit",
+                     true,
+                     {{"\x1b", 0}, {"", 0}, {"OP", 4000}},
+                     {"\x1b"},
+                     InputDecoder::kMaxDelayMs},
+        // Esc, then "[" typed by hand: both keys.
+        SlowLinkCase{"TypedBracketAfterEsc",
+                     true,
+                     {{"\x1b", 0}, {"", 0}, {"[", 200}, {"A", 150}},
+                     {"\x1b", "[", "A"},
+                     10},
+        // ESCDELAY set by hand: the wait stays, the late rest is typed.
+        SlowLinkCase{
+            "FixedByHand",
+            false,
+            {{"\x1b", 0}, {"[B", 8}, {"\x1b", 0}, {"", 0}, {"[A", 250}},
+            {Ext(80), "\x1b", "[", "A"},
+            10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(InputDecoderTest, EscFollowedByAKeyThatIsNoCharacterIsEscThenTheKey) {
   // ESC ESC is Esc twice (the second one after its wait).
   EXPECT_EQ(Describe(DecodeAll("\x1b\r")), Describe(Keys({"\x1b", "\r"})));

@@ -64,14 +64,54 @@ std::vector<int> Numbers(std::string_view params) {
 }  // namespace
 
 InputDecoder::InputDecoder(KeyTable table, int esc_delay_ms,
-                           int sequence_delay_ms)
+                           int sequence_delay_ms, bool adaptive)
     : table_(std::move(table)),
       esc_delay_ms_(esc_delay_ms),
-      sequence_delay_ms_(sequence_delay_ms) {}
+      sequence_delay_ms_(sequence_delay_ms),
+      adaptive_(adaptive) {}
 
-void InputDecoder::Feed(std::string_view bytes) {
+void InputDecoder::Feed(std::string_view bytes, int gap_ms) {
+  const bool late = std::exchange(esc_flushed_, false);
+  if (adaptive_ && late && buffer_.empty()) {
+    if (const std::size_t tail = SequenceTail(bytes)) {
+      // The rest of a key whose ESC the wait already gave out as Esc.
+      SlowLinkSeen(gap_ms);
+      bytes.remove_prefix(tail);
+    }
+  }
+  const bool held = !buffer_.empty() && buffer_[0] == static_cast<char>(kEsc);
+  const std::size_t before = events_.size();
   buffer_.append(bytes);
   Decode(false);
+  // A begun escape sequence that these bytes finished into a key.
+  if (adaptive_ && held && events_.size() > before &&
+      !(events_[before].kind == InputEvent::Kind::kKey &&
+        events_[before].key == "\x1b")) {
+    SlowLinkSeen(gap_ms);
+  }
+}
+
+void InputDecoder::SlowLinkSeen(int gap_ms) {
+  const int wanted = std::min(
+      kMaxDelayMs, std::max({esc_delay_ms_, kSlowLinkDelayMs, 2 * gap_ms}));
+  esc_delay_ms_ = wanted;
+  sequence_delay_ms_ = std::max(sequence_delay_ms_, wanted);
+}
+
+std::size_t InputDecoder::SequenceTail(std::string_view bytes) const {
+  if (bytes.empty() || (bytes[0] != '[' && bytes[0] != 'O')) return 0;
+  const std::string sequence = "\x1b" + std::string(bytes.substr(0, 64));
+  if (sequence.starts_with("\x1b[M")) return sequence.size() >= 6 ? 5 : 0;
+  if (sequence.starts_with("\x1b[<")) {
+    const std::size_t end = sequence.find_first_not_of("0123456789;", 3);
+    if (end != std::string::npos &&
+        (sequence[end] == 'M' || sequence[end] == 'm')) {
+      return end;
+    }
+    return 0;
+  }
+  const std::size_t n = table_.LongestMatch(sequence);
+  return n > 1 ? n - 1 : 0;
 }
 
 std::vector<InputEvent> InputDecoder::TakeEvents() {
@@ -100,6 +140,7 @@ void InputDecoder::Decode(bool flush) {
         // goes on without waiting again.
         events_.push_back(InputEvent::Key("\x1b"));
         used = 1;
+        esc_flushed_ = pos + 1 == buffer_.size();
       }
     } else if (c < 0x80) {
       Control(c);

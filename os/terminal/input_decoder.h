@@ -18,12 +18,20 @@ class InputDecoder {
  public:
   // esc_delay_ms: how long a lone ESC waits before it counts as the Esc
   // key; sequence_delay_ms: how long the rest of a begun CSI or SS3
-  // sequence (or of a UTF-8 character) is waited for.
+  // sequence (or of a UTF-8 character) is waited for. With adaptive, both
+  // grow once a key's sequence has come split across reads (a slow link):
+  // to kSlowLinkDelayMs at least, or twice the gap seen, up to
+  // kMaxDelayMs. A sequence whose rest came only after its ESC had counted
+  // as the Esc key is dropped rather than typed.
   explicit InputDecoder(KeyTable table, int esc_delay_ms = 10,
-                        int sequence_delay_ms = 100);
+                        int sequence_delay_ms = 100, bool adaptive = false);
 
-  // Adds bytes read from the terminal and decodes what is complete.
-  void Feed(std::string_view bytes);
+  static constexpr int kSlowLinkDelayMs = 100;
+  static constexpr int kMaxDelayMs = 1000;
+
+  // Adds bytes read from the terminal and decodes what is complete;
+  // gap_ms: the time since the bytes read before.
+  void Feed(std::string_view bytes, int gap_ms = 0);
   // The events decoded so far (and forgets them).
   std::vector<InputEvent> TakeEvents();
   // Milliseconds to wait for more bytes before Flush, or -1 when nothing
@@ -44,10 +52,16 @@ class InputDecoder {
   void MouseEvent(int b, int x, int y, bool release);
   std::size_t DecodeUtf8(std::size_t pos, bool flush);
   void Control(unsigned char c);
+  // The length of a key's sequence without its ESC at the start of bytes,
+  // or 0.
+  std::size_t SequenceTail(std::string_view bytes) const;
+  void SlowLinkSeen(int gap_ms);
 
   KeyTable table_;
   int esc_delay_ms_;
   int sequence_delay_ms_;
+  bool adaptive_;
+  bool esc_flushed_ = false;  // the last bytes ended in the Esc key's ESC
   std::string buffer_;
   std::vector<InputEvent> events_;
   MouseButton last_pressed_ = MouseButton::kLeft;

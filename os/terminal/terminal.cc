@@ -116,7 +116,11 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
                                       colours == ColourMode::kTrueColour});
   reader_.emplace(
       fd_, wake_read_,
-      InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100),
+      // ESCDELAY set by hand is kept; otherwise the wait grows on a slow
+      // link.
+      InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100,
+                   std::getenv("ESCDELAY") == nullptr ||
+                       *std::getenv("ESCDELAY") == '\0'),
       TtyReader::Hooks{[this] { OnWake(); }, [this] { TerminalLost(); }});
   const termios raw = RawMode(saved_);
   // The terminal is asked in raw mode, so that its answers are neither

@@ -26,7 +26,12 @@ void TtyReader::ReadTty() {
   for (;;) {
     const ssize_t n = read(fd_, buffer, sizeof buffer);
     if (n > 0) {
-      decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      const auto now = SteadyClock::now();
+      const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(
+          now - last_bytes_);
+      last_bytes_ = now;
+      decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)),
+                    static_cast<int>(std::min<long long>(gap.count(), 60'000)));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

@@ -41,7 +41,8 @@ class TtyReader {
   int wake_fd_;
   InputDecoder decoder_;
   Hooks hooks_;
-  std::chrono::steady_clock::time_point deadline_{};  // for the unfinished
+  std::chrono::steady_clock::time_point deadline_{};    // for the unfinished
+  std::chrono::steady_clock::time_point last_bytes_{};  // the last read
 };
 
 }  // namespace ddz
