@@ -73,7 +73,11 @@ Umgebungsvariablen:
   DOROREDIDIZ_PRINTER   Drucker: Gerät, Datei oder "|Befehl"
                         (Vorgabe: die Datei LPT1.PRN im aktuellen Verzeichnis)
   NO_COLOR              nicht leer: einfarbige Darstellung
+  DOROREDIDIZ_COLORS    16: die Farben des Terminals; truecolor: die genauen
+                        CGA-Farben als RGB (Vorgabe: RGB, wenn das Terminal
+                        24-Bit-Farben meldet)
   ESCDELAY              Wartezeit in ms, bis Esc allein als Esc-Taste gilt
+                        (ohne Angabe 10, länger bei langsamer Verbindung)
 
 Mehr in der Handbuchseite: man dororedidiz
 )";

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("DOROREDIDIZ_DRIVE_A", "DOROREDIDIZ_DRIVE_B",
                     "DOROREDIDIZ_DRIVE_A_SIZE", "DOROREDIDIZ_DRIVE_B_SIZE",
                     "DOROREDIDIZ_DRIVE_C", "DOROREDIDIZ_PRINTER", "NO_COLOR",
-                    "ESCDELAY"),
+                    "DOROREDIDIZ_COLORS", "ESCDELAY"),
     [](const testing::TestParamInfo<const char*>& info) {
       return std::string(info.param);
     });
