@@ -1,7 +1,9 @@
 // The real terminal: our own small driver on /dev/tty (terminfo is read
-// only for the key table and the colour count). Raw mode, alternate screen,
+// only for the key table and the colours). Raw mode, alternate screen,
 // mouse reporting, a frame writer that sends only changed cells, and a
-// restore of the terminal on every way out.
+// restore of the terminal, to the modes it answered it had, on every way
+// out. While the window is too small the terminal shows its own notice, in
+// which Ctrl+Q and J hand the program a request to end.
 #ifndef DDZ_OS_TERMINAL_TERMINAL_H_
 #define DDZ_OS_TERMINAL_TERMINAL_H_
 
