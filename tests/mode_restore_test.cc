@@ -130,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("\x1b[?1049h\x1b[?25l") + kMouseOn + kScreen,
                     std::string("\x1b[0m") + kMouseOff +
                         "\x1b[2 q\x1b[?25h\x1b[?1049l"},
+        // A terminal without any of the modes: only autowrap and the
+        // cursor, which the screen depends on, are sent, as usual.
+        RestoreCase{"KnowsNoMode",
+                    Decrpm(1049, 0) + Decrpm(7, 0) + Decrpm(25, 0) +
+                        Decrpm(1000, 0) + Decrpm(1002, 0) + Decrpm(1006, 0) +
+                        Decrpm(1036, 0) + "\x1b[?1;0c",
+                    false, std::string("\x1b[?7l\x1b[?25l") + kScreen,
+                    "\x1b[0m\x1b[0 q\x1b[?7h\x1b[?25h"},
         // tmux answers neither DECRQM nor DECRQSS: the usual settings, and
         // no 1036.
         RestoreCase{

@@ -166,7 +166,11 @@ ModePlan PlanModes(const ModeReplies& replies, bool cursor_styles,
   // 0 reset; for a mode nobody asked about, its usual setting).
   auto was = [&](int mode) {
     const auto answer = replies.modes.find(mode);
-    if (answer != replies.modes.end()) {
+    // Autowrap off and the cursor hidden are what the frame writer counts
+    // on: a terminal that does not know them by DECRQM still gets them
+    // (and their usual settings back), harmless where it has none.
+    const bool needed = mode == 7 || mode == 25;
+    if (answer != replies.modes.end() && !(needed && answer->second == 0)) {
       // 0: the terminal does not have it; 3 and 4: it cannot be changed.
       return answer->second == 1 ? 1 : answer->second == 2 ? 0 : -1;
     }
