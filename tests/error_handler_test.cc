@@ -177,6 +177,15 @@ class QuitDialogTest : public ScreenTest {
       EXPECT_TRUE(FileExists(name)) << name;
     }
   }
+  // The code ProgramExit carries at the end of the whole run.
+  int RunToTheEnd() {
+    try {
+      RunProgram(s());
+    } catch (const ProgramExit& exit) {
+      return exit.code;
+    }
+    return -1;
+  }
   // The code ProgramExit carries, or -1 when the dialog returned.
   int RunDialog() {
     int preselected = 0;
@@ -261,13 +270,7 @@ TEST_F(QuitDialogTest, QuitFromTheMainScreenAfterHelpRemovesItsImage) {
   WriteFile("HILFED.ata", "Haupt Hilfe\r\n");
   // Title, help and a key, then Enter on Quit and Enter on JA.
   Keys({"CR", "F1", "x", "CR", "CR"});
-  int code = -1;
-  try {
-    RunProgram(s());
-  } catch (const ProgramExit& exit) {
-    code = exit.code;
-  }
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(RunToTheEnd(), 0);
   ExpectWorkFilesDeleted(true);
 }
 
@@ -308,6 +311,32 @@ TEST_F(QuitDialogTest, AHangUpEndsTheRunAsQuitDoes) {
     ExpectWorkFilesDeleted(true);
     backend_ = HeadlessBackend();
   }
+}
+
+// The request to end the program that the terminal takes in the notice of
+// a window too small for the program ends the run as Quit does, from
+// whatever screen waits for input.
+TEST_F(QuitDialogTest, TheTerminalsQuitRequestEndsAsQuitDoes) {
+  Keys({"x", "e", "DOWN", "DOWN"});  // in the Etikett menu
+  backend_.Add(InputEvent::QuitRequest());
+  EXPECT_EQ(RunToTheEnd(), 0);
+  ExpectWorkFilesDeleted(true);
+  // The screen cleared White on Black, as Quit leaves it.
+  EXPECT_EQ(Row(12), std::string(80, ' '));
+  EXPECT_TRUE(ColoursAre(1, 1, 80, s().pal.white, s().pal.black));
+}
+
+TEST_F(QuitDialogTest, TheQuitRequestWaitsForTheProgramToWaitForInput) {
+  int asked = 0;
+  s().machine.SetQuitHandler([&] { ++asked; });
+  backend_.Add(InputEvent::QuitRequest());
+  backend_.Add(InputEvent::Key("a"));
+  // A look for Esc in the middle of work takes the request in, but the
+  // work goes on.
+  EXPECT_EQ(s().machine.InKey(), "");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(s().machine.WaitForKey(), "a");
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace
