@@ -57,6 +57,14 @@ PrintGeometry PrintGeometryOf(double length, double width, double left_margin) {
           std::max(1, whole(left_margin * 4))};
 }
 
+int LabelLines(const PrintGeometry& geometry, int spacing, LabelFrame frame) {
+  // Unframed, the first CR LF of the spacing ends the label's last line.
+  if (frame == LabelFrame::kNone) {
+    return geometry.lines + (spacing > 1 ? spacing - 1 : 0);
+  }
+  return geometry.lines + 2 + (spacing > 1 ? spacing : 0);
+}
+
 bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
                    std::span<const std::string> lines,
                    const LineStyleTable& styles, int spacing,

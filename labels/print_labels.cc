@@ -327,7 +327,11 @@ bool LabelPrinting::PrepareRun(PrintJob& job) {
       InstalledPrinterModel(s_.machine.files());
   if (!model) throw RuntimeError(err::kFileNotFound, std::string(kPrinterFile));
   run_.codes = SelectPrinterCodes(*model);
-  return ChooseFrame() && ChooseQuality(job) && Confirm(job);
+  if (!ChooseFrame()) return false;
+  // The print command learns the height of a label before the job's first
+  // byte starts it.
+  job.SetLabelLines(LabelLines(geometry_, spacing_, run_.frame));
+  return ChooseQuality(job) && Confirm(job);
 }
 
 void LabelPrinting::ShowPrintWindow(bool all) {
@@ -351,6 +355,8 @@ bool LabelPrinting::Print(bool all) {
       return false;
     }
     first_run_ = false;
+  } else {
+    job.SetLabelLines(LabelLines(geometry_, spacing_, run_.frame));
   }
   ShowPrintWindow(all);
   const int last = all ? file_->RecordCount() : current_;

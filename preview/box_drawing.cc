@@ -32,7 +32,7 @@ Arms ArmsOf(std::uint8_t code) {
 // One character's geometry: the centre of its cell, the stroke and the
 // distance of a double line's strokes from the centre.
 struct Pen {
-  PageImage& page;
+  InkTarget& page;
   const CellBox& cell;
   int stroke;
   int cx;
@@ -108,7 +108,7 @@ void DrawArm(Pen& pen, bool horizontal, bool forward, int weight,
   }
 }
 
-void DrawBox(PageImage& page, std::uint8_t code, const CellBox& cell,
+void DrawBox(InkTarget& page, std::uint8_t code, const CellBox& cell,
              int stroke) {
   const Arms arms = ArmsOf(code);
   const int width = cell.right - cell.left;
@@ -135,6 +135,18 @@ void DrawBox(PageImage& page, std::uint8_t code, const CellBox& cell,
 bool IsDrawnByHand(std::uint8_t code) { return code >= 0xB0 && code <= 0xDF; }
 
 void DrawByHand(PageImage& page, std::uint8_t code, const CellBox& cell,
+                int stroke) {
+  struct OnPage : InkTarget {
+    explicit OnPage(PageImage& image) : image(image) {}
+    void Fill(int x0, int y0, int x1, int y1, std::uint8_t ink) override {
+      image.Fill(x0, y0, x1, y1, ink);
+    }
+    PageImage& image;
+  } target(page);
+  DrawByHand(target, code, cell, stroke);
+}
+
+void DrawByHand(InkTarget& page, std::uint8_t code, const CellBox& cell,
                 int stroke) {
   const int mid_x = (cell.left + cell.right) / 2;
   const int mid_y = (cell.top + cell.bottom) / 2;

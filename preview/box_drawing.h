@@ -18,11 +18,21 @@ struct CellBox {
   int bottom = 0;
 };
 
+// What the characters are drawn on: rectangles [x0, x1) × [y0, y1) of
+// ink, 0 for bare paper up to 255 for full ink.
+class InkTarget {
+ public:
+  virtual ~InkTarget() = default;
+  virtual void Fill(int x0, int y0, int x1, int y1, std::uint8_t ink) = 0;
+};
+
 // Whether a CP437 code is one of the characters drawn here (B0h-DFh).
 bool IsDrawnByHand(std::uint8_t code);
 
 // Draws one of them into its cell; `stroke` is the width of a line in
 // pixels.
+void DrawByHand(InkTarget& target, std::uint8_t code, const CellBox& cell,
+                int stroke);
 void DrawByHand(PageImage& page, std::uint8_t code, const CellBox& cell,
                 int stroke);
 

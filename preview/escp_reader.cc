@@ -105,16 +105,38 @@ bool Off(unsigned char n) { return n == 0 || n == '0'; }
 
 class Reader {
  public:
-  Reader(std::string_view bytes, const PaperSetup& paper)
+  Reader(std::string_view bytes, const PaperSetup& paper,
+         const PrinterState& state)
       : in_(bytes), paper_(paper) {
     paper_.lines_per_page = std::max(1, paper_.lines_per_page);
     // At least one double-width character fits on a line.
     paper_.line_width = std::max(2 * kPicaPitch, paper_.line_width);
-    ResetTabs();
+    style_ = state.style & ~Style::kDoubleWidth;
+    double_width_ = state.double_width;
+    UpdateDoubleWidth();
+    if (state.tabs.empty()) {
+      ResetTabs();
+    } else {
+      tabs_ = state.tabs;
+    }
+    x_ = std::clamp(state.x, 0, paper_.line_width);
+    closing_open_line_ = state.line_open;
   }
 
-  Document Read() {
+  // What the job leaves the printer in.
+  PrinterState State() const {
+    const bool printed_on_line =
+        !page_.runs.empty() && page_.runs.back().line == line_;
+    return {.style = style_ & ~Style::kDoubleWidth,
+            .double_width = double_width_,
+            .tabs = tabs_,
+            .x = x_,
+            .line_open = closing_open_line_ || printed_on_line};
+  }
+
+  Document Read(PrinterState* state) {
     while (pos_ < in_.size()) Step();
+    if (state != nullptr) *state = State();
     doc_.pages.push_back(std::move(page_));
     // Blank pages behind the last printed one are paper fed out, not pages.
     while (!doc_.pages.empty() && doc_.pages.back().runs.empty()) {
@@ -392,10 +414,15 @@ class Reader {
   void LineFeed() {
     x_ = 0;
     SetOneLineDoubleWidth(false);
+    if (closing_open_line_) {
+      closing_open_line_ = false;
+      return;
+    }
     if (++line_ >= paper_.lines_per_page) NextPage();
   }
 
   void FormFeed() {
+    closing_open_line_ = false;
     x_ = 0;
     SetOneLineDoubleWidth(false);
     NextPage();
@@ -408,6 +435,7 @@ class Reader {
   }
 
   void Print(char c) {
+    closing_open_line_ = false;
     // The wrap ends one-line double width, so the pitch is taken after it.
     if (x_ + PitchOf(style_) > paper_.line_width) LineFeed();
     const int pitch = PitchOf(style_);
@@ -435,6 +463,8 @@ class Reader {
   bool double_width_ = false;           // ESC W
   bool one_line_double_width_ = false;  // SO, ESC SO
   std::vector<int> tabs_;
+  // The job began on a line an earlier job printed and left open.
+  bool closing_open_line_ = false;
 };
 
 }  // namespace
@@ -479,7 +509,12 @@ int Document::SkippedTotal() const {
 }
 
 Document ReadEscp(std::string_view bytes, const PaperSetup& paper) {
-  return Reader(bytes, paper).Read();
+  return Reader(bytes, paper, PrinterState{}).Read(nullptr);
+}
+
+Document ReadEscp(std::string_view bytes, const PaperSetup& paper,
+                  PrinterState& state) {
+  return Reader(bytes, paper, state).Read(&state);
 }
 
 std::string LineText(const Page& page, int line) {

@@ -94,6 +94,19 @@ struct PaperSetup {
   int line_width = 8 * kUnitsPerInch;  // printable width: 80 pica columns
 };
 
+// What a printer keeps from one job to the next while it is switched on:
+// the type styles, the tab stops, where the head stands and whether the line
+// it stands on is printed but not yet ended.
+struct PrinterState {
+  Style style = Style::kNone;
+  bool double_width = false;  // ESC W (one-line double width ends with a job)
+  std::vector<int> tabs;      // in 1/120 inch; empty for the default stops
+  int x = 0;
+  bool line_open = false;
+
+  bool operator==(const PrinterState&) const = default;
+};
+
 // Reads a whole printer stream. A page that paper feed left (form feed, or a
 // line feed past its last line) is a page even when nothing is printed on
 // it, unless no printed page follows: blank paper fed out at the end of a
@@ -102,6 +115,12 @@ struct PaperSetup {
 // reader does not know is skipped with the parameters it is documented with;
 // reading always ends, on any input.
 Document ReadEscp(std::string_view bytes, const PaperSetup& paper = {});
+// The same, for a job that starts from the state an earlier job left, which
+// it leaves for the next one. A job that begins by ending the line the last
+// job left open (its CR LF) does not feed paper for it: that line belongs to
+// the earlier job's paper, and the job's first line is the top of its own.
+Document ReadEscp(std::string_view bytes, const PaperSetup& paper,
+                  PrinterState& state);
 
 // The text of one printed line as pica columns: runs placed by their start
 // column, gaps filled with blanks, trailing blanks removed. Styles are left

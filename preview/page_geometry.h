@@ -15,6 +15,8 @@ struct PageGeometry {
 
   // A4 single sheets, 70 lines.
   static PageGeometry A4() { return {180, 8.27, 11.69, 70}; }
+  // US Letter single sheets, 66 lines.
+  static PageGeometry Letter() { return {180, 8.5, 11, 66}; }
 
   // The printable width: 8 in (80 columns) on a narrow-carriage printer,
   // 13.6 in on a wide one, never more than the paper.

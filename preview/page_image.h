@@ -18,6 +18,15 @@ struct PageImage {
   PageImage(int w, int h)
       : width(w), height(h), ink(static_cast<std::size_t>(w) * h, 0) {}
 
+  // Bare paper of this size again, in the memory the page already has: a
+  // run of pages reuses one buffer instead of faulting in a fresh one for
+  // every page.
+  void Clear(int w, int h) {
+    width = w;
+    height = h;
+    ink.assign(static_cast<std::size_t>(w) * h, 0);
+  }
+
   bool Contains(int x, int y) const {
     return x >= 0 && y >= 0 && x < width && y < height;
   }

@@ -80,9 +80,14 @@ PageRenderer::PageRenderer(const PageGeometry& geometry, GlyphFont& font)
       stroke_(std::max(1, Round(geometry.dpi / 90.0))) {}
 
 PageImage PageRenderer::Render(const escp::Page& page) {
-  PageImage image(geometry_.WidthPixels(), geometry_.HeightPixels());
-  for (const escp::Run& run : page.runs) DrawRun(image, run);
+  PageImage image;
+  Render(page, image);
   return image;
+}
+
+void PageRenderer::Render(const escp::Page& page, PageImage& image) {
+  image.Clear(geometry_.WidthPixels(), geometry_.HeightPixels());
+  for (const escp::Run& run : page.runs) DrawRun(image, run);
 }
 
 void PageRenderer::DrawRun(PageImage& image, const escp::Run& run) {
@@ -95,8 +100,14 @@ void PageRenderer::DrawRun(PageImage& image, const escp::Run& run) {
   // Double height grows upwards from the line's baseline, which stays
   // where it is.
   const CellSize line_size{size.width_64, size.height_64 / lines, false};
-  const int baseline = geometry_.YPixels(run.line) + font_.Baseline(line_size);
-  const int top = baseline - font_.Baseline(size);
+  int baseline = geometry_.YPixels(run.line) + font_.Baseline(line_size);
+  int top = baseline - font_.Baseline(size);
+  if (top < 0) {
+    // On the page's first line double height keeps its upper half: it
+    // grows down from the top of the paper instead.
+    baseline -= top;
+    top = 0;
+  }
   const int bottom = top + Round(size.height_64 / 64.0);
   for (std::size_t i = 0; i < run.text.size(); ++i) {
     const auto code = static_cast<std::uint8_t>(run.text[i]);

@@ -20,6 +20,8 @@ class PageRenderer {
   PageRenderer(const PageGeometry& geometry, GlyphFont& font);
 
   PageImage Render(const escp::Page& page);
+  // The same into an image that is reused from page to page.
+  void Render(const escp::Page& page, PageImage& image);
 
  private:
   void DrawRun(PageImage& image, const escp::Run& run);

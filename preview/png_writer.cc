@@ -40,6 +40,9 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file,
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, 3);
   png_write_info(png, info);
+  // Paper is white: libpng turns the ink into grey levels row by row, so
+  // the page needs no second buffer.
+  png_set_invert_mono(png);
   png_write_image(png, rows);
   png_write_end(png, info);
   return true;
@@ -49,15 +52,13 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file,
 
 bool WritePng(std::FILE* file, const PageImage& image, int pixels_per_metre,
               std::string& error) {
-  // Paper is white: the ink is turned into grey levels.
-  std::vector<png_byte> grey(image.ink.size());
-  for (std::size_t i = 0; i < grey.size(); ++i) {
-    grey[i] = static_cast<png_byte>(255 - image.ink[i]);
-  }
+  // libpng takes the rows as writable but only reads them: its
+  // transformations work on a row copy of its own.
   std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
+  auto* ink = const_cast<png_bytep>(image.ink.data());
   for (int y = 0; y < image.height; ++y) {
     rows[static_cast<std::size_t>(y)] =
-        grey.data() + static_cast<std::size_t>(y) * image.width;
+        ink + static_cast<std::size_t>(y) * image.width;
   }
   PngFailure failure;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure,

@@ -11,6 +11,7 @@
 #include "labels/definition_files.h"
 #include "labels/label_printing.h"
 #include "os/runtime_error.h"
+#include "preview/escp_reader.h"
 #include "support/escp_reader.h"
 #include "ui/screen_primitives.h"
 
@@ -516,6 +517,53 @@ TEST_F(PrintLabelsTest, F4SearchesTheCatalogueOnTheEntryForm) {
   EXPECT_EQ(Text(22, 30, 15), "SatzNr. :   3  ");
   EXPECT_EQ(Text(4, 3, 8), "PROG3 V3");
   EXPECT_EQ(Text(23, 30, 11), "<F4> Suchen");
+}
+
+// The print command of a label run learns the height of one label: the
+// distance from one label's first line to the next one's in the stream.
+TEST_F(PrintLabelsTest, ALabelRunTellsThePrintCommandTheLinesOfALabel) {
+  struct Case {
+    const char* name;
+    bool framed;
+    std::string spacing;
+    int label_lines;  // 12 printed lines, the frame and the spacing
+  };
+  const Case cases[] = {
+      {"unframed", false, "1", 12},
+      {"unframed, spaced", false, "3", 14},
+      {"framed", true, "1", 14},
+      {"framed, spaced", true, "3", 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    printer_.bytes.clear();
+    printer_.label_lines = 0;
+    state_.printer_line_open = false;
+    DefineLabel({"Etikett * ProgrammName*"}, "Testrun", c.spacing);
+    WriteFile("Testrun.ETT", NumberedCatalogue(3));
+    KeysAtWait({"CR", "F6"});
+    if (c.framed) {
+      KeysAtWait({"DOWN", "CR"});
+    } else {
+      KeysAtWait({"CR"});
+    }
+    KeysAtWait({"W", "J", "ESC"});
+    Run();
+    EXPECT_EQ(printer_.label_lines, c.label_lines);
+    const escp::Document doc = escp::ReadEscp(
+        printer_.bytes, {.lines_per_page = 1000, .line_width = 960});
+    ASSERT_EQ(doc.pages.size(), 1u);
+    std::vector<int> text_lines;
+    for (int line = 0; line < 1000; ++line) {
+      if (escp::LineText(doc.pages[0], line).find("Etikett PROG") !=
+          std::string::npos) {
+        text_lines.push_back(line);
+      }
+    }
+    ASSERT_EQ(text_lines.size(), 3u);
+    EXPECT_EQ(text_lines[1] - text_lines[0], c.label_lines);
+    EXPECT_EQ(text_lines[2] - text_lines[1], c.label_lines);
+  }
 }
 
 }  // namespace

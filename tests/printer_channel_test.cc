@@ -19,6 +19,7 @@
 #include "os/printer/printer_status.h"
 #include "os/runtime_error.h"
 #include "os/testing/captured_printer.h"
+#include "support/scoped_env.h"
 #include "support/screen_test.h"
 
 namespace ddz {
@@ -316,6 +317,27 @@ TEST_F(PrinterChannelTest, APipeDeliversTheJobToItsCommand) {
   printer.Write("next job");
   printer.EndJob();
   EXPECT_EQ(Read(out).substr(AllBytes().size() + 200000), "next job");
+}
+
+// Only a label job's command finds the label height, also when the program
+// itself was started with the variable set.
+TEST_F(PrinterChannelTest, ALabelJobsCommandGetsItsLabelLines) {
+  ScopedEnv inherited(kLabelLinesVariable);
+  inherited.Set("99");
+  const fs::path out = dir_ / "out";
+  PipePrinter printer("echo \"[$DOROREDIDIZ_LABEL_LINES]\" >> '" +
+                      out.string() + "'; cat >/dev/null");
+  printer.SetLabelLines(14);
+  printer.Write("label");
+  printer.EndJob();
+  printer.Write("list");
+  printer.EndJob();
+  printer.SetLabelLines(9);
+  printer.Write("label");
+  printer.StopJob();
+  printer.Write("list");
+  printer.EndJob();
+  EXPECT_EQ(Read(out), "[14]\n[]\n[9]\n[]\n");
 }
 
 TEST_F(PrinterChannelTest, PipeReadinessLooksForTheShellAndTheCommand) {

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "os/printer/printer_channel.h"
 #include "os/printer/printer_send.h"
@@ -144,9 +146,20 @@ void PipePrinter::Start() {
   char sh[] = "sh";
   char dash_c[] = "-c";
   char* argv[] = {sh, dash_c, command_.data(), nullptr};
+  // The program's environment, with the label height of a label job only
+  // (never one the program itself was started with).
+  const std::string prefix = std::string(kLabelLinesVariable) + "=";
+  std::vector<char*> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::string_view(*entry).starts_with(prefix)) continue;
+    environment.push_back(*entry);
+  }
+  std::string label_lines = prefix + std::to_string(label_lines_);
+  if (label_lines_ > 0) environment.push_back(label_lines.data());
+  environment.push_back(nullptr);
   pid_t pid = -1;
-  const int spawned =
-      posix_spawn(&pid, kShell, &actions, &attributes, argv, environ);
+  const int spawned = posix_spawn(&pid, kShell, &actions, &attributes, argv,
+                                  environment.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   ::close(fds[0]);
@@ -160,6 +173,7 @@ void PipePrinter::Start() {
 }
 
 void PipePrinter::Abandon() {
+  label_lines_ = 0;
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (pid_ > 0) still_running_.push_back(pid_);
@@ -197,6 +211,7 @@ void PipePrinter::Write(std::string_view bytes) {
 }
 
 void PipePrinter::EndJob() {
+  label_lines_ = 0;
   ReapFinished();
   if (fd_ < 0) return;
   // A read end of our own keeps the pipe, and what the command left in it,

@@ -24,6 +24,9 @@ class PrintJob {
   PrintJob& operator=(const PrintJob&) = delete;
 
   void Write(std::string_view bytes);
+  // A label job: the print command it starts learns the printer lines from
+  // one label's first line to the next one's (before the first Write).
+  void SetLabelLines(int lines) { printer_.SetLabelLines(lines); }
   // The text and its CR LF.
   void Line(std::string_view text = {});
   // Ends the job; a failure at its end (a print command that failed, a

@@ -82,6 +82,7 @@ class PipePrinter : public PrinterPort {
   void EndJob() override;
   // Closes the pipe; the command is collected by a later Ready or EndJob.
   void StopJob() override { Abandon(); }
+  void SetLabelLines(int lines) override { label_lines_ = lines; }
 
  private:
   void Start();
@@ -96,7 +97,11 @@ class PipePrinter : public PrinterPort {
   int fd_ = -1;
   pid_t pid_ = -1;
   std::vector<pid_t> still_running_;
+  int label_lines_ = 0;
 };
+
+// The variable a print command of a label job finds its label height in.
+inline constexpr char kLabelLinesVariable[] = "DOROREDIDIZ_LABEL_LINES";
 
 // The first word of a shell command line that names what is run (variable
 // assignments before it skipped, quotes removed); "" when there is none.

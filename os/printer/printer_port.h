@@ -22,6 +22,10 @@ class PrinterPort {
   // stays sent; the destination is not waited for (a print command drains
   // on its own) and nothing is reported. Never throws.
   virtual void StopJob() = 0;
+  // The job about to start prints labels of this many printer lines each;
+  // a print command gets them as DOROREDIDIZ_LABEL_LINES. Every job ends
+  // without it, so the next job has none unless it is set again.
+  virtual void SetLabelLines(int /*lines*/) {}
 
   // Whether the printer line behind the last unframed label line is still
   // open: no CR LF has been sent behind it yet. It lasts from one label job

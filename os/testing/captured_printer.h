@@ -15,6 +15,7 @@ class CapturedPrinter : public PrinterPort {
   void Write(std::string_view bytes) override;
   void EndJob() override;
   void StopJob() override { ++jobs_stopped; }
+  void SetLabelLines(int lines) override { label_lines = lines; }
 
   bool ready = true;
   int fail_with_error = 0;      // not 0: Write throws this run-time error
@@ -22,6 +23,7 @@ class CapturedPrinter : public PrinterPort {
   std::string bytes;
   int jobs_ended = 0;
   int jobs_stopped = 0;
+  int label_lines = 0;  // the last label height a job was given
 };
 
 }  // namespace ddz

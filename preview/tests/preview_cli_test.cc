@@ -124,10 +124,11 @@ TEST_F(PreviewCliTest, EmptyJobMakesNoPage) {
   EXPECT_FALSE(fs::exists(dir_ / "out" / "page-001.png"));
 }
 
-TEST_F(PreviewCliTest, FailuresEndWithAMessageAndStatus1) {
+// A job that cannot be read or written ends with 1, wrong use with 2.
+TEST_F(PreviewCliTest, FailuresEndWithAMessageAndTheirStatus) {
   EXPECT_EQ(Run("missing.prn"), 1);
   EXPECT_NE(Get(dir_ / "err.txt").find("missing.prn"), std::string::npos);
-  EXPECT_EQ(Run("--lines 0"), 1);
+  EXPECT_EQ(Run("--lines 0"), 2);
   EXPECT_NE(Get(dir_ / "err.txt").find("--help"), std::string::npos);
   Put("a.prn", "A");
   Put("blocked", "");

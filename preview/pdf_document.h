@@ -1,0 +1,62 @@
+// Pages of printed lines as one PDF through cairo: every character is real
+// text at its printed place (searchable, and given back by text extraction
+// line by line), in the type styles of the stream; box characters are drawn
+// to their cell edges so that frames join.
+#ifndef DDZ_PREVIEW_PDF_DOCUMENT_H_
+#define DDZ_PREVIEW_PDF_DOCUMENT_H_
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "preview/escp_reader.h"
+
+namespace ddz::preview {
+
+inline constexpr double kPointsPerInch = 72;
+inline constexpr double kPointsPerMm = 72 / 25.4;
+
+// A rectangle on a PDF page, in points from its top-left corner.
+struct PdfBox {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+};
+
+// The lines [first_line, end_line) of a printed page, placed with the left
+// end of the print line of first_line's top at (left, top).
+struct PlacedLines {
+  const escp::Page* page = nullptr;
+  int first_line = 0;
+  int end_line = 0;
+  double left = 0;
+  double top = 0;
+};
+
+class PdfDocument {
+ public:
+  // Writes to `file`, which stays open and is the caller's.
+  explicit PdfDocument(std::FILE* file);
+  ~PdfDocument();
+  PdfDocument(const PdfDocument&) = delete;
+  PdfDocument& operator=(const PdfDocument&) = delete;
+
+  // Starts a page of this size (the one before is finished).
+  void BeginPage(double width, double height);
+  // Draws the lines; with a clip box nothing outside it.
+  void Draw(const PlacedLines& lines, const PdfBox* clip = nullptr);
+  // A thin line round the box.
+  void Outline(const PdfBox& box);
+  // Ends the last page and the document; false with a reason in `error`
+  // when cairo or the file failed.
+  bool Finish(std::string& error);
+
+ private:
+  struct Cairo;
+  std::unique_ptr<Cairo> cairo_;
+};
+
+}  // namespace ddz::preview
+
+#endif  // DDZ_PREVIEW_PDF_DOCUMENT_H_
