@@ -118,6 +118,7 @@ class Reader {
       ResetTabs();
     } else {
       tabs_ = state.tabs;
+      custom_tabs_ = true;
     }
     x_ = std::clamp(state.x, 0, paper_.line_width);
     closing_open_line_ = state.line_open;
@@ -129,7 +130,7 @@ class Reader {
         !page_.runs.empty() && page_.runs.back().line == line_;
     return {.style = style_ & ~Style::kDoubleWidth,
             .double_width = double_width_,
-            .tabs = tabs_,
+            .tabs = custom_tabs_ ? tabs_ : std::vector<int>{},
             .x = x_,
             .line_open = closing_open_line_ || printed_on_line};
   }
@@ -311,6 +312,7 @@ class Reader {
   // the left margin. A value not above the one before ends the list.
   void SetTabs() {
     tabs_.clear();
+    custom_tabs_ = true;
     const int pitch = PitchOf(style_);
     int previous = 0;
     while (pos_ < in_.size()) {
@@ -400,6 +402,7 @@ class Reader {
 
   void ResetTabs() {
     tabs_.clear();
+    custom_tabs_ = false;
     for (int n = kDefaultTabEvery; n * kPicaPitch < paper_.line_width;
          n += kDefaultTabEvery) {
       tabs_.push_back(n * kPicaPitch);
@@ -463,6 +466,7 @@ class Reader {
   bool double_width_ = false;           // ESC W
   bool one_line_double_width_ = false;  // SO, ESC SO
   std::vector<int> tabs_;
+  bool custom_tabs_ = false;  // set by ESC D, not the default stops
   // The job began on a line an earlier job printed and left open.
   bool closing_open_line_ = false;
 };

@@ -324,6 +324,60 @@ TEST(ReaderPagesTest, OneLineDoubleWidthEndsAtTheWrap) {
                                     {0, 1, kPlain, "CD"}}));
 }
 
+// A printer keeps its styles from one job to the next: a label run sends
+// NLQ and italics once, its later jobs print in them.
+TEST(ReaderStateTest, StylesCarryFromJobToJob) {
+  PrinterState state;
+  ReadEscp(
+      "\x1bx\x01\x1b"
+      "4Etikett 1\r\n",
+      {}, state);
+  EXPECT_EQ(state.style, Style::kNlq | Style::kItalic);
+  const Document next = ReadEscp("Etikett 2\r\n", {}, state);
+  ASSERT_EQ(next.pages.size(), 1u);
+  EXPECT_EQ(next.pages[0].runs[0].style, Style::kNlq | Style::kItalic);
+  ReadEscp("\x1b@", {}, state);
+  EXPECT_EQ(state, PrinterState{});
+  // One-line double width ends with its line; ESC W stays on.
+  ReadEscp(
+      "\x0e"
+      "A\x1bW1",
+      {}, state);
+  EXPECT_EQ(ReadEscp("B", {}, state).pages[0].runs[0].style,
+            Style::kDoubleWidth);
+}
+
+// A job that starts by ending the line the last one left open starts at
+// the top of its own paper; text first goes on where the head stands.
+TEST(ReaderStateTest, TheLineAnEarlierJobLeftOpenIsEndedWithoutAFeed) {
+  struct Case {
+    const char* name;
+    std::string job;
+    int line;
+    int x;
+  };
+  const Case cases[] = {
+      {"CR LF ends the open line", "\x12\r\nNext", 0, 0},
+      {"a second CR LF feeds", "\r\n\r\nNext", 1, 0},
+      {"text first goes on", "Next", 0, Col(4)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PrinterState state;
+    ReadEscp("Last", {}, state);
+    EXPECT_TRUE(state.line_open);
+    const Document doc = ReadEscp(c.job, {}, state);
+    ASSERT_EQ(doc.pages.size(), 1u);
+    EXPECT_EQ(doc.pages[0].runs[0].line, c.line);
+    EXPECT_EQ(doc.pages[0].runs[0].x, c.x);
+    EXPECT_TRUE(state.line_open);
+  }
+  PrinterState state;
+  ReadEscp("Ended\r\n", {}, state);
+  EXPECT_FALSE(state.line_open);
+  EXPECT_EQ(ReadEscp("\r\nNext", {}, state).pages[0].runs[0].line, 1);
+}
+
 TEST(LineTextTest, PlacesRunsByColumnAndDropsStyles) {
   const Document doc = ReadEscp(
       "\x1b"

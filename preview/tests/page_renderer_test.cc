@@ -196,6 +196,10 @@ TEST_F(PageRendererTest, DoubleHeightGrowsUpFromTheBaseline) {
   EXPECT_NEAR(tall.width(), plain.width(), 2);
   const Box fs_tall = InkBox(Render("\r\n\r\n\x1cV\x01HE"s));
   EXPECT_EQ(fs_tall.height(), tall.height());
+  // On the page's first line the upper half stays on the paper.
+  const Box first = InkBox(Render("\x1bw\x01HE"s));
+  EXPECT_EQ(first.height(), tall.height());
+  EXPECT_GE(first.y0, 0);
 }
 
 TEST_F(PageRendererTest, OutlineIsHollowAndShadowFallsToTheLowerRight) {

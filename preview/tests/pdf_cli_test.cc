@@ -129,6 +129,22 @@ TEST_F(PdfCliTest, PlainPagesAtTrueSizeWithSearchableText) {
   EXPECT_NEAR(words[3].y - words[0].y, 24, 1);
 }
 
+// The emulated printer stays switched on between jobs: a style one job
+// sends holds in the next one written to the same place.
+TEST_F(PdfCliTest, TheNextJobPrintsInTheStylesTheLastOneLeft) {
+  Put(dir_ / "first.prn",
+      "\x1b"
+      "EFett\r\n");
+  Put(dir_ / "second.prn", "Weiter\r\n");
+  ASSERT_EQ(Run("--pdf first.pdf first.prn"), 0) << Err();
+  ASSERT_EQ(Run("--pdf second.pdf second.prn"), 0) << Err();
+  EXPECT_NE(Shell("pdffonts second.pdf").find("Bold"), std::string::npos);
+  // Elsewhere the printer starts afresh.
+  fs::create_directory(dir_ / "other");
+  ASSERT_EQ(Run("--pdf other/second.pdf second.prn"), 0) << Err();
+  EXPECT_EQ(Shell("pdffonts other/second.pdf").find("Bold"), std::string::npos);
+}
+
 TEST_F(PdfCliTest, PdfToStandardOutput) {
   Put(dir_ / "a.prn", "Hallo\r\n");
   ASSERT_EQ(Run("--pdf - a.prn"), 0) << Err();
