@@ -72,6 +72,9 @@ Umgebungsvariablen:
   DOROREDIDIZ_DRIVE_C   Verzeichnis für Laufwerk C: (Vorgabe: das aktuelle)
   DOROREDIDIZ_PRINTER   Drucker: Gerät, Datei oder "|Befehl"
                         (Vorgabe: die Datei LPT1.PRN im aktuellen Verzeichnis)
+  DOROREDIDIZ_LABEL_LINES  setzt das Programm für den Druckbefehl eines
+                        Etikettendrucks: Druckerzeilen je Etikett
+  DOROREDIDIZ_PAPER     a4 oder letter: Papier der Druckvorschau
   NO_COLOR              nicht leer: einfarbige Darstellung
   DOROREDIDIZ_COLORS    16: die Farben des Terminals; truecolor: die genauen
                         CGA-Farben als RGB (Vorgabe: RGB, wenn das Terminal

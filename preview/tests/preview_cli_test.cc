@@ -144,8 +144,30 @@ TEST_F(PreviewCliTest, FailuresEndWithAMessageAndTheirStatus) {
 TEST_F(PreviewCliTest, HelpNamesTheOptions) {
   ASSERT_EQ(Run("--help"), 0);
   const std::string help = Get(dir_ / "out.txt");
-  for (const char* option : {"-o", "--a4", "--width", "--lines", "--dpi"}) {
+  for (const char* option :
+       {"-o", "--a4", "--width", "--lines", "--dpi", "--pdf", "--sheet",
+        "--sheets", "--templates", "--label-lines", "--offset", "--outline",
+        "--skip"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+}
+
+// The settings of the preview are named in the README's table, in --help
+// and in both manual pages.
+TEST_F(PreviewCliTest, SettingsAreNamedEverywhere) {
+  ASSERT_EQ(Run("--help"), 0);
+  const std::string help = Get(dir_ / "out.txt");
+  const fs::path source(DDZ_SOURCE_DIR);
+  const std::string readme = Get(source / "README.md");
+  for (const std::string variable :
+       {"DOROREDIDIZ_PAPER", "DOROREDIDIZ_LABEL_LINES"}) {
+    EXPECT_NE(readme.find("| `" + variable + "` |"), std::string::npos)
+        << variable;
+    EXPECT_NE(help.find(variable), std::string::npos) << variable;
+    for (const char* page : {"dororedidiz.1", "dororedidiz-preview.1"}) {
+      EXPECT_NE(Get(source / "doc" / page).find(variable), std::string::npos)
+          << variable << " in " << page;
+    }
   }
 }
 
