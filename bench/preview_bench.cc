@@ -3,9 +3,12 @@
 // reading, drawing and encoding every page as PNG — which should take well
 // under a second.
 #include <benchmark/benchmark.h>
+#include <png.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "preview/escp_reader.h"
 #include "preview/glyph_font.h"
@@ -74,6 +77,94 @@ void BM_PreviewTenPageLabelList(benchmark::State& state) {
   std::fclose(sink);
 }
 BENCHMARK(BM_PreviewTenPageLabelList)->Unit(benchmark::kMillisecond);
+
+// libpng alone on grey pixels of a page, with the settings the preview
+// uses: the bound of what encoding a page can cost.
+void EncodeWithLibpng(std::FILE* sink, const std::vector<png_byte>& grey,
+                      int width, int height) {
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return;
+  }
+  png_init_io(png, sink);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width),
+               static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_level(png, 3);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) {
+    png_write_row(png, grey.data() + static_cast<std::size_t>(y) * width);
+  }
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+}
+
+// The whole preview of a page (reading, drawing, encoding) next to libpng
+// alone encoding the same pixels, both timed in the same run; "ratio" is
+// the preview's time over libpng's (the goal: at most 1.2).
+void BM_PreviewAgainstLibpng(benchmark::State& state) {
+  const std::string bytes = LabelListStream();
+  std::FILE* sink = std::fopen("/dev/null", "wb");
+  const PageGeometry geometry;
+  GlyphFont font(FindMonospaceFont());
+  if (!font.Ok()) {
+    state.SkipWithError("no monospace font");
+    std::fclose(sink);
+    return;
+  }
+  // The pixels libpng gets: the preview's pages as grey levels.
+  std::vector<std::vector<png_byte>> greys;
+  {
+    PageRenderer renderer(geometry, font);
+    for (const escp::Page& page :
+         escp::ReadEscp(bytes, geometry.Paper()).pages) {
+      const PageImage image = renderer.Render(page);
+      std::vector<png_byte>& grey = greys.emplace_back(image.ink.size());
+      for (std::size_t i = 0; i < grey.size(); ++i) {
+        grey[i] = static_cast<png_byte>(255 - image.ink[i]);
+      }
+    }
+  }
+  using Clock = std::chrono::steady_clock;
+  Clock::duration preview{};
+  Clock::duration libpng{};
+  PageRenderer renderer(geometry, font);
+  PageImage image;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const escp::Document doc = escp::ReadEscp(bytes, geometry.Paper());
+    for (const escp::Page& page : doc.pages) {
+      renderer.Render(page, image);
+      std::string error;
+      if (!WritePng(sink, image, geometry.PixelsPerMetre(), error)) {
+        state.SkipWithError(error.c_str());
+      }
+    }
+    const auto middle = Clock::now();
+    for (const std::vector<png_byte>& grey : greys) {
+      EncodeWithLibpng(sink, grey, geometry.WidthPixels(),
+                       geometry.HeightPixels());
+    }
+    libpng += Clock::now() - middle;
+    preview += middle - start;
+  }
+  std::fclose(sink);
+  const double pages =
+      static_cast<double>(state.iterations()) * static_cast<double>(kPages);
+  const double preview_s = std::chrono::duration<double>(preview).count();
+  const double libpng_s = std::chrono::duration<double>(libpng).count();
+  if (preview_s > 0 && libpng_s > 0) {
+    state.counters["preview_pages_per_s"] = pages / preview_s;
+    state.counters["libpng_pages_per_s"] = pages / libpng_s;
+    state.counters["ratio"] = preview_s / libpng_s;
+  }
+}
+BENCHMARK(BM_PreviewAgainstLibpng)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ddz::preview
