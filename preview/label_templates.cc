@@ -211,9 +211,7 @@ bool ReadTemplateFile(const std::string& path,
 }
 
 bool LoadTemplates(const std::string& directory, const std::string& user_file,
-                   std::vector<LabelTemplate>& templates, bool& package_found,
-                   std::string& error) {
-  package_found = false;
+                   std::vector<LabelTemplate>& templates, std::string& error) {
   const fs::path dir(directory);
   const std::vector<PaperSize> papers =
       PaperSizes((dir / "paper-sizes.xml").string());
@@ -227,7 +225,11 @@ bool LoadTemplates(const std::string& directory, const std::string& user_file,
     }
   }
   std::sort(files.begin(), files.end());
-  package_found = !files.empty();
+  if (files.empty() && user_file.empty()) {
+    error = "keine Etikettenvorlagen in " + directory + ": bitte das Paket " +
+            kTemplatePackage + " installieren";
+    return false;
+  }
   for (const std::string& file : files) {
     // A damaged file of the package takes no part; the others serve.
     std::string ignored;

@@ -68,11 +68,11 @@ bool ReadTemplateFile(const std::string& path,
                       std::string& error);
 
 // The package's templates (when the directory exists) and the user's file
-// (when one is named). `package_found` tells whether the package's
-// directory held any template file.
+// (when one is named); false with a German reason in `error` when the
+// user's file cannot be read, or when there is neither that nor the
+// package (the reason then names the package to install).
 bool LoadTemplates(const std::string& directory, const std::string& user_file,
-                   std::vector<LabelTemplate>& templates, bool& package_found,
-                   std::string& error);
+                   std::vector<LabelTemplate>& templates, std::string& error);
 
 // The template named "brand part", letter case aside; nullptr when there is
 // none.

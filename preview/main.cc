@@ -70,17 +70,9 @@ const char* Environment(const char* name) { return std::getenv(name); }
 // The templates of the package and the user's file; an exit status when
 // there are none to use.
 int LoadSheets(const Options& options, std::vector<LabelTemplate>& templates) {
-  bool package_found = false;
   std::string error;
-  if (!LoadTemplates(kTemplateDirectory, options.templates, templates,
-                     package_found, error)) {
+  if (!LoadTemplates(kTemplateDirectory, options.templates, templates, error)) {
     return Fail(error, kUsageError);
-  }
-  if (!package_found && options.templates.empty()) {
-    return Fail(std::string("keine Etikettenvorlagen in ") +
-                    kTemplateDirectory + ": bitte das Paket " +
-                    kTemplatePackage + " installieren",
-                kUsageError);
   }
   return 0;
 }

@@ -111,17 +111,19 @@ TEST_F(TemplateFailureTest, BrokenOrForeignFilesAreRefusedWithAReason) {
 }
 
 TEST_F(TemplateFailureTest, WithoutThePackageOnlyTheUsersFileServes) {
+  const std::string no_package = (dir_ / "none").string();
   std::vector<LabelTemplate> templates;
-  bool package_found = true;
   std::string error;
-  ASSERT_TRUE(LoadTemplates((dir_ / "none").string(), kTestTemplates, templates,
-                            package_found, error));
-  EXPECT_FALSE(package_found);
+  ASSERT_TRUE(LoadTemplates(no_package, kTestTemplates, templates, error));
   EXPECT_EQ(templates.size(), 3u);
+  templates.clear();
+  EXPECT_FALSE(LoadTemplates(no_package, "", templates, error));
+  EXPECT_EQ(error, "keine Etikettenvorlagen in " + no_package +
+                       ": bitte das Paket glabels-data installieren");
   Put(dir_ / "broken.xml", "<Glabels-templates>");
-  EXPECT_FALSE(LoadTemplates((dir_ / "none").string(),
-                             (dir_ / "broken.xml").string(), templates,
-                             package_found, error));
+  EXPECT_FALSE(LoadTemplates(no_package, (dir_ / "broken.xml").string(),
+                             templates, error));
+  EXPECT_NE(error.find("broken.xml"), std::string::npos);
 }
 
 }  // namespace
