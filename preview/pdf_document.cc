@@ -84,7 +84,9 @@ struct PdfDocument::Cairo {
     }
   }
 
-  void DrawRun(const escp::Run& run, int line, int area_top);
+  // Characters that start at or right of `right` (in drawing units) are
+  // left out, so that text past a clip is not in the text either.
+  void DrawRun(const escp::Run& run, int line, int area_top, double right);
 };
 
 PdfDocument::PdfDocument(std::FILE* file) : cairo_(new Cairo) {
@@ -121,14 +123,23 @@ void PdfDocument::Draw(const PlacedLines& lines, const PdfBox* clip) {
   }
   cairo_translate(cr, lines.left, lines.top);
   cairo_scale(cr, 1 / kUnitsPerPoint, 1 / kUnitsPerPoint);
+  double right = 1e12;
+  double bottom = 1e12;
+  if (clip != nullptr) {
+    right = (clip->x + clip->width - lines.left) * kUnitsPerPoint;
+    bottom = (clip->y + clip->height - lines.top) * kUnitsPerPoint;
+  }
   for (const escp::Run& run : lines.page->runs) {
     if (run.line < lines.first_line || run.line >= lines.end_line) continue;
-    cairo_->DrawRun(run, run.line - lines.first_line, 0);
+    const int line = run.line - lines.first_line;
+    if (line * kPerLine >= bottom) continue;
+    cairo_->DrawRun(run, line, 0, right);
   }
   cairo_restore(cr);
 }
 
-void PdfDocument::Cairo::DrawRun(const escp::Run& run, int line, int area_top) {
+void PdfDocument::Cairo::DrawRun(const escp::Run& run, int line, int area_top,
+                                 double right) {
   const bool bold = Has(run.style, Style::kEmphasized) ||
                     Has(run.style, Style::kDoubleStrike);
   const FontShape& font = shape[bold ? 1 : 0];
@@ -186,6 +197,7 @@ void PdfDocument::Cairo::DrawRun(const escp::Run& run, int line, int area_top) {
   for (std::size_t i = 0; i < run.text.size(); ++i) {
     const auto code = static_cast<std::uint8_t>(run.text[i]);
     const int x = x0 + static_cast<int>(i) * pitch;
+    if (x >= right) break;
     if (IsDrawnByHand(code)) {
       show(segment_x, segment);
       segment.clear();

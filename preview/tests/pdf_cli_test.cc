@@ -209,6 +209,9 @@ TEST_F(PdfCliTest, SkipOffsetOutlineAndClipping) {
   EXPECT_LT(words[0].y, 72 + 50 * kMm + 3.5 * kMm + 12);
   EXPECT_EQ(words[1].page, 0);
   EXPECT_NEAR(words[1].x, 72 + 7 * kMm, 1);
+  // What is cut off is not in the text either: the characters that start
+  // within the 75 mm behind the margin are.
+  EXPECT_EQ(words[1].text, "Etikett2" + std::string(22, 'x'));
 }
 
 TEST_F(PdfCliTest, APrintCommandOfTheProgramGivesTheLabelHeight) {
