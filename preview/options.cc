@@ -52,18 +52,24 @@ std::string Lower(std::string text) {
   return text;
 }
 
-constexpr int kMaxLabelLines = 1000;
+// A whole number from `low` to `high`; nullopt with "WHAT von LOW bis HIGH
+// UNIT, nicht TEXT" in `error` otherwise.
+std::optional<int> WholeIn(const std::string& text, int low, int high,
+                           const std::string& what, const std::string& unit,
+                           std::string& error) {
+  const auto value = ParseWhole(text);
+  if (!value || *value < low || *value > high) {
+    error = what + " von " + std::to_string(low) + " bis " +
+            std::to_string(high) + unit + ", nicht " + text;
+    return std::nullopt;
+  }
+  return value;
+}
 
 std::optional<int> ParseLabelLines(const std::string& text,
                                    const std::string& what,
                                    std::string& error) {
-  const auto lines = ParseWhole(text);
-  if (!lines || *lines < 1 || *lines > kMaxLabelLines) {
-    error = what + ": Zeilen je Etikett von 1 bis " +
-            std::to_string(kMaxLabelLines) + ", nicht " + text;
-    return std::nullopt;
-  }
-  return lines;
+  return WholeIn(text, 1, 1000, what + ": Zeilen je Etikett", "", error);
 }
 
 }  // namespace
@@ -176,20 +182,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--lines") {
       const std::string* text = value();
       if (text == nullptr) return std::nullopt;
-      const auto given = ParseWhole(*text);
-      if (!given || *given < 1 || *given > 200) {
-        error = "Zeilen je Seite von 1 bis 200, nicht " + *text;
-        return std::nullopt;
-      }
-      lines = *given;
+      lines = WholeIn(*text, 1, 200, "Zeilen je Seite", "", error);
+      if (!lines) return std::nullopt;
     } else if (arg == "--dpi") {
       const std::string* text = value();
       if (text == nullptr) return std::nullopt;
-      const auto dpi = ParseWhole(*text);
-      if (!dpi || *dpi < 36 || *dpi > 720) {
-        error = "Auflösung von 36 bis 720 dpi, nicht " + *text;
-        return std::nullopt;
-      }
+      const auto dpi = WholeIn(*text, 36, 720, "Auflösung", " dpi", error);
+      if (!dpi) return std::nullopt;
       options.geometry.dpi = *dpi;
     } else if (arg == "--sheet") {
       const std::string* name = value();
@@ -225,11 +224,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     } else if (arg == "--skip") {
       const std::string* text = value();
       if (text == nullptr) return std::nullopt;
-      const auto skip = ParseWhole(*text);
-      if (!skip || *skip < 0 || *skip > 10000) {
-        error = "--skip von 0 bis 10000 Felder, nicht " + *text;
-        return std::nullopt;
-      }
+      const auto skip = WholeIn(*text, 0, 10000, arg, " Felder", error);
+      if (!skip) return std::nullopt;
       sheet.skip = *skip;
       sheet_details = true;
     } else if (arg.size() > 1 && arg[0] == '-') {

@@ -114,7 +114,7 @@ void PdfDocument::BeginPage(double width, double height) {
   cairo_->page_open = true;
 }
 
-void PdfDocument::Draw(const PlacedLines& lines, const PdfBox* clip) {
+void PdfDocument::Draw(const PlacedLines& lines, const PointBox* clip) {
   cairo_t* cr = cairo_->cr;
   cairo_save(cr);
   if (clip != nullptr) {
@@ -218,7 +218,7 @@ void PdfDocument::Cairo::DrawRun(const escp::Run& run, int line, int area_top,
   }
 }
 
-void PdfDocument::Outline(const PdfBox& box) {
+void PdfDocument::Outline(const PointBox& box) {
   cairo_t* cr = cairo_->cr;
   cairo_save(cr);
   cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);

@@ -10,19 +10,12 @@
 #include <string>
 
 #include "preview/escp_reader.h"
+#include "preview/point_box.h"
 
 namespace ddz::preview {
 
 inline constexpr double kPointsPerInch = 72;
 inline constexpr double kPointsPerMm = 72 / 25.4;
-
-// A rectangle on a PDF page, in points from its top-left corner.
-struct PdfBox {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-};
 
 // The lines [first_line, end_line) of a printed page, placed with the left
 // end of the print line of first_line's top at (left, top).
@@ -45,9 +38,9 @@ class PdfDocument {
   // Starts a page of this size (the one before is finished).
   void BeginPage(double width, double height);
   // Draws the lines; with a clip box nothing outside it.
-  void Draw(const PlacedLines& lines, const PdfBox* clip = nullptr);
+  void Draw(const PlacedLines& lines, const PointBox* clip = nullptr);
   // A thin line round the box.
-  void Outline(const PdfBox& box);
+  void Outline(const PointBox& box);
   // Ends the last page and the document; false with a reason in `error`
   // when cairo or the file failed.
   bool Finish(std::string& error);

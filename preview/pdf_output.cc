@@ -32,7 +32,7 @@ void DrawPlainPages(PdfDocument& pdf, const PdfJob& job) {
 // clipped, or -1 with `error` set when the sheet cannot take them.
 int DrawSheets(PdfDocument& pdf, const PdfJob& job, std::string& error) {
   const LabelTemplate& sheet = *job.sheet;
-  const std::vector<SheetCell> cells = SheetCells(sheet);
+  const std::vector<PointBox> cells = SheetCells(sheet);
   const SheetOptions& options = job.sheet_options;
   if (options.skip >= static_cast<int>(cells.size())) {
     error = "--skip " + std::to_string(options.skip) + ": der Bogen " +
@@ -52,7 +52,7 @@ int DrawSheets(PdfDocument& pdf, const PdfJob& job, std::string& error) {
   auto begin_sheet = [&]() {
     pdf.BeginPage(sheet.page_width, sheet.page_height);
     if (!options.outline) return;
-    for (const SheetCell& cell : cells) {
+    for (const PointBox& cell : cells) {
       pdf.Outline({cell.x + options.offset_x * kPointsPerMm,
                    cell.y + options.offset_y * kPointsPerMm, cell.width,
                    cell.height});
@@ -63,14 +63,12 @@ int DrawSheets(PdfDocument& pdf, const PdfJob& job, std::string& error) {
   for (std::size_t i = 0; i < places.size(); ++i) {
     const LabelPlace& place = places[i];
     for (; open_sheet < place.sheet; ++open_sheet) begin_sheet();
-    const PdfBox box{place.cell.x, place.cell.y, place.cell.width,
-                     place.cell.height};
     pdf.Draw({.page = labels[i].page,
               .first_line = labels[i].first_line,
               .end_line = labels[i].end_line,
               .left = place.text_left,
               .top = place.text_top},
-             &box);
+             &place.cell);
     if (place.clipped) ++clipped;
   }
   return clipped;

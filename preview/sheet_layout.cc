@@ -40,8 +40,8 @@ LabelExtent ExtentOf(const LabelSlice& label) {
   return extent;
 }
 
-std::vector<SheetCell> SheetCells(const LabelTemplate& sheet) {
-  std::vector<SheetCell> cells;
+std::vector<PointBox> SheetCells(const LabelTemplate& sheet) {
+  std::vector<PointBox> cells;
   for (const TemplateLayout& layout : sheet.layouts) {
     for (int row = 0; row < layout.ny; ++row) {
       for (int column = 0; column < layout.nx; ++column) {
@@ -52,7 +52,7 @@ std::vector<SheetCell> SheetCells(const LabelTemplate& sheet) {
     }
   }
   std::stable_sort(cells.begin(), cells.end(),
-                   [](const SheetCell& a, const SheetCell& b) {
+                   [](const PointBox& a, const PointBox& b) {
                      if (std::abs(a.y - b.y) > kTolerance) return a.y < b.y;
                      return a.x < b.x - kTolerance;
                    });
@@ -62,7 +62,7 @@ std::vector<SheetCell> SheetCells(const LabelTemplate& sheet) {
 std::vector<LabelPlace> LayOutSheet(const LabelTemplate& sheet,
                                     std::span<const LabelExtent> labels,
                                     const SheetJob& job) {
-  const std::vector<SheetCell> cells = SheetCells(sheet);
+  const std::vector<PointBox> cells = SheetCells(sheet);
   std::vector<LabelPlace> places;
   if (cells.empty()) return places;
   const auto per_sheet = static_cast<int>(cells.size());

@@ -9,6 +9,7 @@
 
 #include "preview/escp_reader.h"
 #include "preview/label_templates.h"
+#include "preview/point_box.h"
 
 namespace ddz::preview {
 
@@ -40,19 +41,10 @@ struct SheetJob {
   double offset_y = 0;  // and down
 };
 
-struct SheetCell {
-  double x = 0;
-  double y = 0;
-  double width = 0;
-  double height = 0;
-
-  bool operator==(const SheetCell&) const = default;
-};
-
 // One label on its sheet.
 struct LabelPlace {
   int sheet = 0;  // from 0
-  SheetCell cell;
+  PointBox cell;
   double text_left = 0;  // where the label's first line starts
   double text_top = 0;
   bool clipped = false;  // the text reaches past the cell
@@ -62,7 +54,7 @@ struct LabelPlace {
 
 // The cells of one sheet in the order they are filled: all layouts of the
 // template, across, then down.
-std::vector<SheetCell> SheetCells(const LabelTemplate& sheet);
+std::vector<PointBox> SheetCells(const LabelTemplate& sheet);
 
 // Every label's place, in order.
 std::vector<LabelPlace> LayOutSheet(const LabelTemplate& sheet,

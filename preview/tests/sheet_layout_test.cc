@@ -26,12 +26,12 @@ TEST(SheetLayoutTest, CellsFillAcrossThenDownOverAllLayouts) {
   LabelTemplate sheet = TestSheet();
   // The lone cell's layout first: order comes from the places, not the file.
   std::swap(sheet.layouts[0], sheet.layouts[1]);
-  const std::vector<SheetCell> cells = SheetCells(sheet);
-  const std::vector<SheetCell> expected = {{10, 20, 100, 50},
-                                           {130, 20, 100, 50},
-                                           {10, 80, 100, 50},
-                                           {130, 80, 100, 50},
-                                           {10, 200, 100, 50}};
+  const std::vector<PointBox> cells = SheetCells(sheet);
+  const std::vector<PointBox> expected = {{10, 20, 100, 50},
+                                          {130, 20, 100, 50},
+                                          {10, 80, 100, 50},
+                                          {130, 80, 100, 50},
+                                          {10, 200, 100, 50}};
   EXPECT_EQ(cells, expected);
 }
 
