@@ -538,7 +538,7 @@ TEST_F(PrintLabelsTest, ALabelRunTellsThePrintCommandTheLinesOfALabel) {
     SCOPED_TRACE(c.name);
     printer_.bytes.clear();
     printer_.label_lines = 0;
-    state_.printer_line_open = false;
+    s().machine.printer().label_line_open() = false;
     DefineLabel({"Etikett * ProgrammName*"}, "Testrun", c.spacing);
     WriteFile("Testrun.ETT", NumberedCatalogue(3));
     KeysAtWait({"CR", "F6"});
