@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
   std::vector<LabelTemplate> templates;
   const LabelTemplate* sheet = nullptr;
   if (options->sheet) {
-    if (options->pdf.empty()) {
-      return Fail("--sheet schreibt ein PDF: --pdf DATEI fehlt", kUsageError);
+    if (options->pdf.empty() && !options->lp) {
+      return Fail("--sheet schreibt ein PDF: --pdf DATEI oder --lp fehlt",
+                  kUsageError);
     }
     if (const int status = LoadSheets(*options, templates)) return status;
     sheet = FindTemplate(templates, options->sheet->name);
@@ -164,25 +165,27 @@ int main(int argc, char** argv) {
     return Fail(options->input + " kann nicht gelesen werden", kWriteError);
   }
   const bool labels = sheet != nullptr && options->label_lines.has_value();
-  if (sheet != nullptr && !labels) {
-    std::cerr << kProgram
-              << ": kein Etikettendruck (DOROREDIDIZ_LABEL_LINES fehlt): "
-                 "gewöhnliche Seiten statt des Bogens\n";
-  }
   const PageGeometry& geometry = options->geometry;
   ddz::escp::PaperSetup paper = geometry.Paper();
   // On a sheet the labels are counted down the whole job: no page ends.
   if (labels) paper.lines_per_page = kSheetStreamLines;
   const std::string state_path =
-      StateFilePath(options->output, options->pdf,
+      StateFilePath(options->output, options->lp ? "-" : options->pdf,
                     Environment("XDG_STATE_HOME"), Environment("HOME"));
   ddz::escp::PrinterState state = LoadPrinterState(state_path);
   const ddz::escp::Document doc = ddz::escp::ReadEscp(bytes, paper, state);
   SavePrinterState(state_path, state);
   ReportSkipped(doc);
   if (doc.pages.empty()) return 0;
+  if (sheet != nullptr && !labels) {
+    std::cerr << kProgram
+              << ": kein Etikettendruck (DOROREDIDIZ_LABEL_LINES fehlt): "
+                 "gewöhnliche Seiten statt des Bogens\n";
+  }
 
-  if (options->pdf.empty()) return WritePngPages(*options, doc);
+  if (options->pdf.empty() && !options->lp) {
+    return WritePngPages(*options, doc);
+  }
   PdfJob job;
   job.pages = &doc.pages;
   job.geometry = geometry;
@@ -191,7 +194,8 @@ int main(int argc, char** argv) {
     job.sheet_options = *options->sheet;
     job.label_lines = *options->label_lines;
   }
-  const PdfResult result = WritePdf(options->pdf, job);
+  const PdfResult result =
+      options->lp ? PrintPdfWithLp(job) : WritePdf(options->pdf, job);
   if (!result.error.empty()) return Fail(result.error, result.status);
   if (result.clipped > 0) {
     std::cerr << kProgram << ": " << result.clipped
@@ -201,6 +205,6 @@ int main(int argc, char** argv) {
                       : " Etiketten ragen über ihr Feld hinaus und sind "
                         "abgeschnitten\n");
   }
-  if (options->pdf != "-") std::cout << options->pdf << "\n";
+  if (!options->lp && options->pdf != "-") std::cout << options->pdf << "\n";
   return 0;
 }

@@ -85,6 +85,8 @@ const char kUsage[] =
     "\n"
     "  -o, --output VERZ  Verzeichnis der Seiten (wird angelegt; Vorgabe: .)\n"
     "      --pdf DATEI    alle Seiten als ein PDF (\"-\": Standardausgabe)\n"
+    "      --lp           das PDF mit lp drucken (CUPS; nichts bei leerem "
+    "Auftrag)\n"
     "      --a4           A4-Einzelblätter (8,27 x 11,69 Zoll, 70 Zeilen)\n"
     "      --width ZOLL   Papierbreite in Zoll (Vorgabe 8,5)\n"
     "      --lines N      Zeilen je Seite, 6 je Zoll\n"
@@ -112,8 +114,8 @@ const char kUsage[] =
     "  DOROREDIDIZ_LABEL_LINES  Zeilen je Etikett eines Etikettendrucks\n"
     "\n"
     "Als Drucker: DOROREDIDIZ_PRINTER='|dororedidiz-preview -o ~/ausdrucke'\n"
-    "Auf einen Bogen: DOROREDIDIZ_PRINTER='|dororedidiz-preview --pdf - "
-    "--sheet \"Avery 7664\" | lp'\n";
+    "Auf einen Bogen: DOROREDIDIZ_PRINTER='|dororedidiz-preview --lp "
+    "--sheet \"Avery 7664\"'\n";
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args,
                                     std::string& error,
@@ -168,6 +170,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
         return std::nullopt;
       }
       options.pdf = *file;
+    } else if (arg == "--lp") {
+      options.lp = true;
     } else if (arg == "--a4") {
       sheets = PageGeometry::A4();
     } else if (arg == "--width") {
@@ -244,6 +248,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
     return std::nullopt;
   }
   if (sheet_given) options.sheet = sheet;
+  if (options.lp && !options.pdf.empty()) {
+    error = "--lp oder --pdf, nicht beides";
+    return std::nullopt;
+  }
   // Single sheets are as long as they are whatever their lines, and the
   // lines must fit on them; continuous paper is as long as its lines.
   PageGeometry& geometry = options.geometry;

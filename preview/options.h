@@ -24,6 +24,7 @@ struct Options {
   std::string input = "-";  // a file, or "-" for standard input
   std::string output = ".";
   std::string pdf;  // not empty: one PDF to this file ("-": standard output)
+  bool lp = false;  // the PDF to the CUPS command lp
   std::optional<SheetOptions> sheet;
   bool list_sheets = false;
   std::string templates;  // a template file of the user's own

@@ -1,14 +1,21 @@
 #include "preview/pdf_output.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
 #include "preview/pdf_document.h"
 #include "preview/sheet_layout.h"
+
+extern char** environ;
 
 namespace ddz::preview {
 namespace {
@@ -74,8 +81,9 @@ int DrawSheets(PdfDocument& pdf, const PdfJob& job, std::string& error) {
   return clipped;
 }
 
-// The PDF into an open file.
-PdfResult Write(std::FILE* file, const PdfJob& job) {
+}  // namespace
+
+PdfResult WritePdf(std::FILE* file, const PdfJob& job) {
   PdfResult result;
   PdfDocument pdf(file);
   if (job.sheet != nullptr) {
@@ -96,10 +104,8 @@ PdfResult Write(std::FILE* file, const PdfJob& job) {
   return result;
 }
 
-}  // namespace
-
 PdfResult WritePdf(const std::string& path, const PdfJob& job) {
-  if (path == "-") return Write(stdout, job);
+  if (path == "-") return WritePdf(stdout, job);
   const fs::path target(path);
   const fs::path directory =
       target.has_parent_path() ? target.parent_path() : fs::path(".");
@@ -117,7 +123,7 @@ PdfResult WritePdf(const std::string& path, const PdfJob& job) {
   const mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
-  PdfResult result = Write(file, job);
+  PdfResult result = WritePdf(file, job);
   if (std::fclose(file) != 0 && result.error.empty()) {
     result = {.error = "Schreibfehler in " + path, .status = 1};
   }
@@ -125,6 +131,48 @@ PdfResult WritePdf(const std::string& path, const PdfJob& job) {
     result = {.error = path + " kann nicht angelegt werden", .status = 1};
   }
   if (!result.error.empty()) unlink(temp.c_str());
+  return result;
+}
+
+PdfResult PrintPdfWithLp(const PdfJob& job) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) {
+    return {.error = "lp kann nicht gestartet werden", .status = 1};
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  char lp[] = "lp";
+  char* argv[] = {lp, nullptr};
+  pid_t pid = -1;
+  const int spawned =
+      posix_spawnp(&pid, "lp", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[0]);
+  if (spawned != 0) {
+    ::close(fds[1]);
+    return {.error = spawned == ENOENT ? "lp nicht gefunden (Paket cups-client)"
+                                       : "lp kann nicht gestartet werden",
+            .status = 1};
+  }
+  // An lp that ends early makes the write fail, not the preview die.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::FILE* file = fdopen(fds[1], "wb");
+  PdfResult result;
+  if (file == nullptr) {
+    ::close(fds[1]);
+    result = {.error = "lp kann nicht gestartet werden", .status = 1};
+  } else {
+    result = WritePdf(file, job);
+    std::fclose(file);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (result.error.empty() &&
+      (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+    result = {.error = "lp hat den Druck nicht angenommen", .status = 1};
+  }
   return result;
 }
 

@@ -3,6 +3,7 @@
 #ifndef DDZ_PREVIEW_PDF_OUTPUT_H_
 #define DDZ_PREVIEW_PDF_OUTPUT_H_
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct PdfResult {
 
 // "-" writes to standard output; a file appears whole or not at all.
 PdfResult WritePdf(const std::string& path, const PdfJob& job);
+// Into an open file, which stays open.
+PdfResult WritePdf(std::FILE* file, const PdfJob& job);
+// To the standard input of the CUPS command lp (found on PATH, run without
+// a shell); its failure is the job's.
+PdfResult PrintPdfWithLp(const PdfJob& job);
 
 }  // namespace ddz::preview
 

@@ -145,6 +145,32 @@ TEST_F(PdfCliTest, TheNextJobPrintsInTheStylesTheLastOneLeft) {
   EXPECT_EQ(Shell("pdffonts other/second.pdf").find("Bold"), std::string::npos);
 }
 
+// --lp hands the PDF to lp, and nothing at all for a job that prints
+// nothing (lp refuses an empty job); lp's failure is the preview's.
+TEST_F(PdfCliTest, LpPrintsThePdfAndNothingForAnEmptyJob) {
+  fs::create_directory(dir_ / "bin");
+  Put(dir_ / "bin" / "lp",
+      "#!/bin/sh\ncat > \"$LP_OUT\"\nexit \"$LP_STATUS\"\n");
+  fs::permissions(dir_ / "bin" / "lp", fs::perms::owner_all);
+  const std::string env = "PATH=\"" + (dir_ / "bin").string() +
+                          ":$PATH\" LP_OUT=printed.pdf LP_STATUS=0";
+  PutLabels(2);
+  Put(dir_ / "reset.prn", "\x1b@\x12");
+  ASSERT_EQ(Run("--lp --templates '" + kTestTemplates +
+                    "' --sheet 'Test Two' --label-lines 3 labels.prn",
+                env),
+            0)
+      << Err();
+  EXPECT_EQ(Get(dir_ / "out.txt"), "");
+  EXPECT_EQ(Words("printed.pdf").size(), 4u);
+  fs::remove(dir_ / "printed.pdf");
+  ASSERT_EQ(Run("--lp reset.prn", env), 0) << Err();
+  EXPECT_FALSE(fs::exists(dir_ / "printed.pdf"));
+  EXPECT_EQ(Run("--lp labels.prn", env + " LP_STATUS=1"), 1);
+  EXPECT_NE(Err().find("lp hat den Druck nicht angenommen"), std::string::npos)
+      << Err();
+}
+
 TEST_F(PdfCliTest, PdfToStandardOutput) {
   Put(dir_ / "a.prn", "Hallo\r\n");
   ASSERT_EQ(Run("--pdf - a.prn"), 0) << Err();
@@ -246,7 +272,8 @@ TEST_F(PdfCliTest, WrongSheetsEndWithStatus2AndOneMessage) {
       {own + "--pdf out.pdf --sheet 'Test Two' labels.prn",
        "--sheet braucht die Zeilen je Etikett"},
       {own + "--sheet 'Test Two' --label-lines 3 labels.prn",
-       "--pdf DATEI fehlt"},
+       "--pdf DATEI oder --lp fehlt"},
+      {"--lp --pdf out.pdf labels.prn", "nicht beides"},
       {own + "--pdf out.pdf --sheet 'Test Two' --label-lines 3 --skip 5 "
              "labels.prn",
        "hat nur 5 Felder"},

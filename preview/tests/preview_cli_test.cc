@@ -147,7 +147,7 @@ TEST_F(PreviewCliTest, HelpNamesTheOptions) {
   for (const char* option :
        {"-o", "--a4", "--width", "--lines", "--dpi", "--pdf", "--sheet",
         "--sheets", "--templates", "--label-lines", "--offset", "--outline",
-        "--skip"}) {
+        "--skip", "--lp"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
