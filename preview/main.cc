@@ -173,6 +173,10 @@ int main(int argc, char** argv) {
       StateFilePath(options->output, options->lp ? "-" : options->pdf,
                     Environment("XDG_STATE_HOME"), Environment("HOME"));
   ddz::escp::PrinterState state = LoadPrinterState(state_path);
+  // A label job's first label starts at the left end of its line: a job
+  // that the program starts afresh (after a restart it knows of no open
+  // line) must not go on at the column an earlier job left the head in.
+  if (labels) state.x = 0;
   const ddz::escp::Document doc = ddz::escp::ReadEscp(bytes, paper, state);
   SavePrinterState(state_path, state);
   ReportSkipped(doc);

@@ -171,6 +171,28 @@ TEST_F(PdfCliTest, LpPrintsThePdfAndNothingForAnEmptyJob) {
       << Err();
 }
 
+// An unframed label run leaves its last line open. The next job ends it
+// with a CR LF of its own, or (after the program was restarted) begins
+// with text; either way its first label starts at the top-left of a cell.
+TEST_F(PdfCliTest, ALineLeftOpenDoesNotShiftTheNextJobsLabels) {
+  Put(dir_ / "first.prn",
+      "\x12"
+      "Erstes\r\nZeile\r\n\r\nLetztes");
+  Put(dir_ / "closing.prn", "\x12\r\nNeu1");
+  Put(dir_ / "fresh.prn", "\x12Neu2");
+  const std::string sheet = "--templates '" + kTestTemplates +
+                            "' --sheet 'Test Two' --label-lines 3 ";
+  ASSERT_EQ(Run(sheet + "--pdf first.pdf first.prn"), 0) << Err();
+  for (const char* job : {"closing", "fresh"}) {
+    SCOPED_TRACE(job);
+    ASSERT_EQ(Run(sheet + "--pdf " + job + ".pdf " + job + ".prn"), 0) << Err();
+    const std::vector<Word> words = Words(std::string(job) + ".pdf");
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_NEAR(words[0].x, 72 + 5 * kMm, 1);
+    EXPECT_LT(words[0].y, 72 + 5 * kMm + 12);
+  }
+}
+
 TEST_F(PdfCliTest, PdfToStandardOutput) {
   Put(dir_ / "a.prn", "Hallo\r\n");
   ASSERT_EQ(Run("--pdf - a.prn"), 0) << Err();
