@@ -1,24 +1,141 @@
 #include "app/command_line.h"
 
+#include "collection/read_in_sources.h"
+#include "os/cp437.h"
+
 namespace ddz {
 
+namespace {
+
+std::string Quoted(std::string_view text) {
+  return "\xE2\x80\x9E" + std::string(text) + "\xE2\x80\x9C";
+}
+
+struct CommandOption {
+  std::string_view name;
+  StartAction action;
+};
+
+constexpr CommandOption kCommandOptions[] = {
+    {"--help", StartAction::kHelp},       {"-h", StartAction::kHelp},
+    {"--version", StartAction::kVersion}, {"-V", StartAction::kVersion},
+    {"--demo", StartAction::kDemo},       {"--search", StartAction::kSearch},
+    {"--read-in", StartAction::kReadIn},  {"--export", StartAction::kExport},
+    {"--import", StartAction::kImport}};
+
+StartRequest Usage(std::string error) {
+  StartRequest request;
+  request.action = StartAction::kUsageError;
+  request.error = std::move(error);
+  return request;
+}
+
+// Whether the name has the extension (a to z in either case).
+bool HasExtension(std::string_view name, std::string_view extension) {
+  const auto dot = name.rfind('.');
+  return dot != std::string_view::npos &&
+         ToUpperAZ(name.substr(dot + 1)) == extension;
+}
+
+// A catalogue the command line writes: a name of the current directory
+// with a base name of 1 to 8 characters, as the screens create them.
+std::string CatalogueNameProblem(std::string_view name,
+                                 std::string_view extension) {
+  const std::string cp437 = Utf8ToCp437(name);
+  const auto dot = cp437.rfind('.');
+  const std::string base = cp437.substr(0, dot);
+  if (!HasExtension(name, extension) || base.empty() || base.size() > 8 ||
+      base.find_first_of(". ,/\\:") != std::string::npos ||
+      Cp437ToUtf8(cp437) != name) {
+    return Quoted(name) + " ist kein Katalogname (1 bis 8 Zeichen ohne " +
+           "Punkt, Leerzeichen und Komma, dann ." + std::string(extension) +
+           ", im aktuellen Verzeichnis)";
+  }
+  return {};
+}
+
+// The operands a command needs; "" when they fit.
+std::string OperandProblem(const StartRequest& r) {
+  const std::size_t n = r.operands.size();
+  switch (r.action) {
+    case StartAction::kSearch:
+      if (n != 1) return "--search braucht genau ein MUSTER";
+      if (r.operands[0].empty()) return "das MUSTER von --search ist leer";
+      return {};
+    case StartAction::kExport:
+      if (n != 1) return "--export braucht genau eine DATEI";
+      if (!HasExtension(r.operands[0], "ETT") &&
+          !HasExtension(r.operands[0], "KAT"))
+        return "--export liest nur Kataloge (.ETT oder .KAT): " +
+               Quoted(r.operands[0]);
+      return {};
+    case StartAction::kImport:
+      if (n != 2) return "--import braucht eine CSV-DATEI und eine DATEI.ETT";
+      return CatalogueNameProblem(r.operands[1], "ETT");
+    case StartAction::kReadIn:
+      if (n < 2)
+        return "--read-in braucht eine DATEI.KAT und mindestens eine QUELLE";
+      if (r.disk_name && n != 2)
+        return "--name gilt nur für eine einzige QUELLE";
+      if (r.disk_name) {
+        if (std::string problem = DiskNameProblem(*r.disk_name);
+            !problem.empty())
+          return "--name: " + problem;
+      }
+      return CatalogueNameProblem(r.operands[0], "KAT");
+    default:
+      if (n == 0) return {};
+      return "unerwartetes Argument " + Quoted(r.operands[0]) +
+             " (das Programm arbeitet im aktuellen Verzeichnis)";
+  }
+}
+
+}  // namespace
+
 StartRequest ParseCommandLine(std::span<const std::string_view> args) {
-  if (args.empty()) return {};
-  if (args.size() > 1) {
-    return {StartAction::kUsageError, "zu viele Argumente"};
+  StartRequest request;
+  bool command_given = false;
+  bool options_end = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (options_end || !arg.starts_with("-") || arg == "-") {
+      request.operands.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_end = true;
+      continue;
+    }
+    if (arg == "-C" || arg == "--name") {
+      if (i + 1 == args.size())
+        return Usage(std::string(arg) + " braucht einen Wert");
+      const std::string value(args[++i]);
+      if (arg == "-C") {
+        if (value.empty()) return Usage("-C braucht ein Verzeichnis");
+        request.directory = value;
+      } else {
+        request.disk_name = value;
+      }
+      continue;
+    }
+    if (arg.starts_with("--name=")) {
+      request.disk_name = std::string(arg.substr(7));
+      continue;
+    }
+    const CommandOption* option = nullptr;
+    for (const CommandOption& known : kCommandOptions) {
+      if (known.name == arg) option = &known;
+    }
+    if (option == nullptr) return Usage("unbekannte Option " + Quoted(arg));
+    if (command_given) return Usage("zu viele Argumente");
+    command_given = true;
+    request.action = option->action;
   }
-  const std::string_view arg = args.front();
-  if (arg == "--help" || arg == "-h") return {StartAction::kHelp, {}};
-  if (arg == "--version" || arg == "-V") return {StartAction::kVersion, {}};
-  if (arg == "--demo") return {StartAction::kDemo, {}};
-  if (arg.starts_with("-")) {
-    return {StartAction::kUsageError, "unbekannte Option \xE2\x80\x9E" +
-                                          std::string(arg) + "\xE2\x80\x9C"};
-  }
-  return {StartAction::kUsageError,
-          "unerwartetes Argument \xE2\x80\x9E" + std::string(arg) +
-              "\xE2\x80\x9C (das Programm arbeitet im aktuellen "
-              "Verzeichnis)"};
+  if (request.disk_name && request.action != StartAction::kReadIn)
+    return Usage("--name gilt nur für --read-in");
+  if (std::string problem = OperandProblem(request); !problem.empty())
+    return Usage(std::move(problem));
+  return request;
 }
 
 std::string VersionText() {
@@ -26,7 +143,12 @@ std::string VersionText() {
 }
 
 std::string UsageHint() {
-  return "Aufruf: dororedidiz [--help | --version | --demo]\n";
+  return "Aufruf: dororedidiz [-C VERZ] [--help | --version | --demo]\n"
+         "       dororedidiz [-C VERZ] --search MUSTER\n"
+         "       dororedidiz [-C VERZ] --read-in DATEI.KAT [--name NAME] "
+         "QUELLE...\n"
+         "       dororedidiz [-C VERZ] --export DATEI\n"
+         "       dororedidiz [-C VERZ] --import DATEI.csv DATEI.ETT\n";
 }
 
 std::string DirectoryInUseText(std::string_view work_dir) {
@@ -39,8 +161,7 @@ std::string DirectoryInUseText(std::string_view work_dir) {
 }
 
 std::string HelpText() {
-  return R"(Aufruf: dororedidiz [--help | --version | --demo]
-
+  return UsageHint() + R"(
 DOROREDIDIZ 2.00a - DISKETTENVERWALTUNG: Disketten katalogisieren und
 Etiketten drucken, im Textmodus (mindestens 80 x 25 Zeichen).
 
@@ -55,6 +176,31 @@ Optionen:
               (Kataloge Testrun.ETT, Spiele.ETT, Demo.KAT, ein Epson
               als Drucker in PRNST.INI und die Beispiel-Disketten A/ und
               B/; nur wenn es keine dieser Dateien schon gibt)
+  -C VERZ     in VERZ statt im aktuellen Verzeichnis arbeiten
+
+Sammlungen (ohne Bildschirm; Ausgabe UTF-8, Meldungen auf stderr;
+Exit-Status 0 erledigt, 1 nichts gefunden oder abgebrochen, 2 falscher
+Aufruf):
+  --search MUSTER
+              alle Datei-Kataloge (*.KAT) und Etiketten-Kataloge (*.ETT)
+              durchsuchen: MUSTER ist ein DOS-Muster (* und ?, ohne Punkt
+              jede Endung) für Dateiname und Endung, in Etiketten ein Text
+              in Programm-Name, Version, Disk-Name, Kategorie, Kommentaren
+              Beispiel: dororedidiz --search 'WORD*.EXE'
+  --read-in DATEI.KAT QUELLE...
+              jede QUELLE (Disketten-Abbild, Diskettenlaufwerk oder
+              Verzeichnis) als eine Diskette einlesen, wie "Dateien
+              Einlesen"; Disk-Name: --name NAME (nur bei einer QUELLE),
+              sonst die Datenträgerbezeichnung, sonst der Dateiname
+              Beispiel: dororedidiz --read-in Spiele.KAT disks/*.img
+  --export DATEI
+              einen Katalog (.ETT oder .KAT) als CSV ausgeben
+              Beispiel: dororedidiz --export Testrun.ETT > testrun.csv
+  --import DATEI.csv DATEI.ETT
+              die Zeilen einer CSV-Datei (wie --export sie schreibt) an
+              einen Etiketten-Katalog anhängen; bei einer fehlerhaften
+              Zeile wird nichts geschrieben
+              Beispiel: dororedidiz --import testrun.csv Neu.ETT
 
 Bedienung: Die Menüs öffnen sich mit ihrem Buchstaben (E Etikett,
 S Disk/Datei, A Drucken, H Hilfsprogramme) oder der Maus; F1 zeigt im

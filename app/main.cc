@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/collection_run.h"
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "os/demo_setup.h"
@@ -45,6 +46,18 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0),
                                            argv + argc);
   const StartRequest request = ParseCommandLine(args);
+  if (!request.directory.empty() &&
+      request.action != StartAction::kUsageError) {
+    std::error_code error;
+    std::filesystem::current_path(request.directory, error);
+    if (error) {
+      std::fprintf(stderr,
+                   "dororedidiz: -C %s: kein Verzeichnis, in das das "
+                   "Programm wechseln kann\n",
+                   request.directory.c_str());
+      return 2;
+    }
+  }
   switch (request.action) {
     case StartAction::kHelp:
       std::fputs(HelpText().c_str(), stdout);
@@ -58,6 +71,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "dororedidiz: %s\n%s", request.error.c_str(),
                    UsageHint().c_str());
       return 2;
+    case StartAction::kSearch:
+    case StartAction::kReadIn:
+    case StartAction::kExport:
+    case StartAction::kImport:
+      try {
+        return RunCollectionCommand(request, std::filesystem::current_path());
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "dororedidiz: %s\n", e.what());
+        return 1;
+      }
     case StartAction::kRun:
       break;
   }

@@ -20,7 +20,12 @@ std::string SlotText(std::string_view entry) {
 
 std::vector<std::string> ReadFileEntries(const DosFiles& files,
                                          std::string_view name) {
-  std::vector<std::string> entries = ReadTextItems(files.ReadAll(name));
+  return FileEntriesOfBytes(files.ReadAll(name), name);
+}
+
+std::vector<std::string> FileEntriesOfBytes(std::string_view bytes,
+                                            std::string_view name) {
+  std::vector<std::string> entries = ReadTextItems(bytes);
   if (entries.size() > kMaxFileEntries) {
     throw RuntimeError(err::kSubscriptOutOfRange, std::string(name));
   }

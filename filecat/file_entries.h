@@ -25,6 +25,10 @@ std::string SlotText(std::string_view entry);
 // file error 53.
 std::vector<std::string> ReadFileEntries(const DosFiles& files,
                                          std::string_view name);
+// The same from the file's bytes, read by the caller; name is for the
+// error only.
+std::vector<std::string> FileEntriesOfBytes(std::string_view bytes,
+                                            std::string_view name);
 
 // Rewrites the file name with the entries as 50-column lines, through a
 // temporary file renamed over it, so a failure leaves the old file whole.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "filecat/commands.h"
+#include "filecat/diskette_entries.h"
 #include "filecat/file_entries.h"
 #include "filecat/filecat_screen.h"
 #include "os/command_interpreter.h"
@@ -22,9 +23,6 @@ namespace {
 
 // The listing of one diskette, written by the directory command.
 constexpr std::string_view kListingFile = "Datei.INT";
-// Items 1 to 4 of a listing are its header.
-constexpr std::size_t kListingHeader = 4;
-constexpr int kDiskNameLength = 8;
 
 // The warnings of the read-in: Yellow on Red, the text in BrightWhite.
 NoticeColours Warning(const Session& s) {
@@ -121,28 +119,18 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
   // The listing is read whole and removed at once, so that an error on the
   // way (a listing too long, a catalogue that cannot be written) leaves no
   // stale listing behind.
-  const std::vector<std::string> items =
-      ReadTextItems(files.ReadAll(kListingFile));
+  const std::string listing = files.ReadAll(kListingFile);
   files.Delete(kListingFile);
-  if (items.size() > kMaxFileEntries) {
-    throw RuntimeError(err::kSubscriptOutOfRange, std::string(kListingFile));
-  }
-  std::string name = disk_name;
-  name.resize(kDiskNameLength, ' ');
-  std::string lines;
-  DisketteResult result = DisketteResult::kNext;
-  for (std::size_t k = kListingHeader; k < items.size(); ++k) {
-    if (IsClosingLine(items[k])) break;
-    const std::string entry = name + "/" + items[k];
-    lines += entry + "\r\n";
+  const DisketteEntries read = EntriesOfListing(listing, disk_name, total);
+  for (const std::string& entry : read.entries) {
     s.Color(s.pal.blue, s.pal.white);
     s.PrintAt(18, 14, entry.substr(0, kEntryWidth));
-    if (++total >= kMaxFileEntries) {
-      result = DisketteResult::kCatalogueFull;
-      break;
-    }
   }
-  if (!lines.empty()) files.Append(catalogue, lines);
+  const DisketteResult result = read.catalogue_full
+                                    ? DisketteResult::kCatalogueFull
+                                    : DisketteResult::kNext;
+  if (!read.entries.empty())
+    files.Append(catalogue, CatalogueLines(read.entries));
   if (result == DisketteResult::kCatalogueFull) {
     ShowCatalogueFull(s);
   } else {

@@ -5,7 +5,8 @@
 
 The layers, from the bottom: os/ (the platform), ui/ (the toolkit and what
 the subsystems share), the subsystems catalogue/, filecat/, labels/ and
-utilities/ (which never include each other), and app/ on top. A folder may
+utilities/ (which never include each other), collection/ (the command-line
+commands that work across the subsystems' catalogues) and app/ on top. A folder may
 include its own headers and those of the layers below it. os/testing/ holds
 the test doubles: only tests and benchmarks include it. Above os/ no source
 includes a host header (the platform layer is the only way to the host).
@@ -22,7 +23,8 @@ SUBSYSTEMS = {"catalogue", "filecat", "labels", "utilities"}
 ALLOWED = {
     "os": {"os"},
     "ui": {"os", "ui"},
-    "app": {"os", "ui", "app"} | SUBSYSTEMS,
+    "collection": {"os", "ui", "collection"} | SUBSYSTEMS,
+    "app": {"os", "ui", "collection", "app"} | SUBSYSTEMS,
     "preview": {"os", "preview"},
 }
 for subsystem in SUBSYSTEMS:
@@ -31,7 +33,7 @@ for subsystem in SUBSYSTEMS:
 UNCHECKED = {"tests", "bench", "fuzz"}
 
 HOST_HEADER = re.compile(r"^(filesystem|unistd\.h|fcntl\.h|termios\.h|sys/.*)$")
-ABOVE_OS = {"ui", "app"} | SUBSYSTEMS
+ABOVE_OS = {"ui", "collection", "app"} | SUBSYSTEMS
 # Sources above os/ that still need a host header, each with its reason.
 HOST_HEADER_ALLOWED = {
     # The program's entry point builds the machine from the host's

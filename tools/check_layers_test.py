@@ -21,7 +21,9 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_includes_down_the_layers_pass(self):
         self.assertEqual(self.problems({
-            "app/a.cc": '#include "catalogue/c.h"\n#include "ui/u.h"\n',
+            "app/a.cc": '#include "catalogue/c.h"\n#include "ui/u.h"\n'
+                        '#include "collection/k.h"\n',
+            "collection/k.h": '#include "filecat/f.h"\n#include "ui/u.h"\n',
             "catalogue/c.h": '#include "ui/u.h"\n#include "os/o.h"\n',
             "ui/u.h": '#include "os/files/f.h"\n#include <string>\n',
             "os/o.h": '#include <filesystem>\n#include <unistd.h>\n',
@@ -34,6 +36,8 @@ class CheckLayersTest(unittest.TestCase):
             "os/o.cc": '#include "ui/input.h"\n',
             "catalogue/c.cc": '#include "filecat/f.h"\n',
             "labels/l.cc": '#include "app/commands.h"\n',
+            "filecat/f.cc": '#include "collection/csv.h"\n',
+            "collection/k.cc": '#include "app/command_line.h"\n',
             "app/a.cc": '#include "os/testing/headless.h"\n',
             "os/printer/p.cc": '#include "os/testing/captured_printer.h"\n',
         }
@@ -45,9 +49,11 @@ class CheckLayersTest(unittest.TestCase):
         for header in ("filesystem", "unistd.h", "fcntl.h", "sys/stat.h",
                        "termios.h"):
             with self.subTest(header=header):
-                found = self.problems({"ui/x.cc": f"#include <{header}>\n"})
-                self.assertEqual(len(found), 1)
-                self.assertIn("host header", found[0])
+                for layer in ("ui", "collection"):
+                    found = self.problems(
+                        {f"{layer}/x.cc": f"#include <{header}>\n"})
+                    self.assertEqual(len(found), 1)
+                    self.assertIn("host header", found[0])
 
 
 if __name__ == "__main__":

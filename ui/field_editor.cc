@@ -12,24 +12,6 @@
 namespace ddz {
 namespace {
 
-std::bitset<256> AllowedCharacters(const std::string& type,
-                                   const std::string& excluded) {
-  std::bitset<256> allowed;
-  auto allow = [&](std::string_view chars) {
-    for (char c : chars) allowed.set(static_cast<unsigned char>(c));
-  };
-  if (type == "A") {
-    for (int code = 15; code <= 154; ++code) allowed.set(code);
-    allowed.set(225);  // ß
-  } else if (type == "N") {
-    allow("1234567890.+-");
-  } else if (type == "L") {
-    allow("JjNn");
-  }
-  for (char c : excluded) allowed.reset(static_cast<unsigned char>(c));
-  return allowed;
-}
-
 // The state of one edit: the field at (row, start) of width columns.
 class FieldEdit {
  public:
@@ -169,6 +151,24 @@ FieldAction ActionOfKey(std::string_view name) {
 }
 
 }  // namespace
+
+std::bitset<256> AllowedCharacters(const std::string& type,
+                                   const std::string& excluded) {
+  std::bitset<256> allowed;
+  auto allow = [&](std::string_view chars) {
+    for (char c : chars) allowed.set(static_cast<unsigned char>(c));
+  };
+  if (type == "A") {
+    for (int code = 15; code <= 154; ++code) allowed.set(code);
+    allowed.set(225);  // ß
+  } else if (type == "N") {
+    allow("1234567890.+-");
+  } else if (type == "L") {
+    allow("JjNn");
+  }
+  for (char c : excluded) allowed.reset(static_cast<unsigned char>(c));
+  return allowed;
+}
 
 void EditField(Session& s, int& row, int& column, const std::string& type,
                int& max_length, const std::string& initial,

@@ -2,6 +2,7 @@
 #ifndef DDZ_UI_FIELD_EDITOR_H_
 #define DDZ_UI_FIELD_EDITOR_H_
 
+#include <bitset>
 #include <string>
 
 #include "ui/session.h"
@@ -17,6 +18,11 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
                int& max_length, const std::string& initial,
                const std::string& excluded, std::string& result,
                std::string& exit_key);
+
+// The characters a field of the type allows, less the excluded ones (by
+// CP437 code).
+std::bitset<256> AllowedCharacters(const std::string& type,
+                                   const std::string& excluded);
 
 // Row, column, length and type of the twelve fields of the label form;
 // other field numbers leave the arguments unchanged.

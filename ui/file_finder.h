@@ -17,7 +17,7 @@ namespace ddz {
 // trailing backslash unless it is empty or ends in ":" or "\"; an empty
 // extension becomes "*" (every file). files and dirs are filled from index
 // 1 (the caller dimensions them; index 0 is unused) with 8.3 names in
-// capitals in the order of the file system; inside a subdirectory dirs
+// capitals in the order ListDirectory gives; inside a subdirectory dirs
 // begins with "..". Entries beyond the counts are left as they were. A
 // missing directory gives empty lists. Storing a name beyond a list's last
 // entry is run-time error 9.

@@ -279,6 +279,9 @@ std::optional<DosDirectory> DosFiles::ListDirectory(
   }
   DosDirectory listing;
   listing.entries = std::move(*entries);
+  // A host directory lists in name order, not in the file system's hash
+  // order (an image keeps the order of its FAT directory, as DOS shows it).
+  SortByDosName(listing.entries);
   // A directory is a subdirectory unless it is the root its drive is
   // mapped to (with the default mapping the working directory is the root
   // of C:).

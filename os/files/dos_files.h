@@ -51,7 +51,8 @@ class DosFiles {
       std::string_view dos_path) const;
 
   // The directory a DOS directory path names, as ResolveDirectory finds
-  // it, with the free space of its drive, in the order of the file system;
+  // it, with the free space of its drive, a host directory in name order
+  // (SortByDosName), an image in the order of its FAT directory;
   // nothing when it does not exist or its drive is not ready. A directory
   // that is there but cannot be read is an error.
   std::optional<DosDirectory> ListDirectory(std::string_view dos_path) const;

@@ -293,6 +293,22 @@ std::optional<std::vector<DosDirEntry>> ReadDosDirectory(const fs::path& dir,
   return entries;
 }
 
+void SortByDosName(std::vector<DosDirEntry>& entries) {
+  std::vector<std::pair<std::string, std::size_t>> keys;
+  keys.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    keys.emplace_back(ToUpperAZ(entries[i].dos_name), i);
+  // std::string compares its bytes as unsigned codes.
+  std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return entries[a.second].host_name < entries[b.second].host_name;
+  });
+  std::vector<DosDirEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+  entries = std::move(sorted);
+}
+
 std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
                                      HostFs& host) {
   // A host name that is the DOS name itself owns that DOS name: no other

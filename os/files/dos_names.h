@@ -83,6 +83,11 @@ std::vector<DosDirEntry> ListDosDirectory(const std::filesystem::path& dir,
 std::optional<std::vector<DosDirEntry>> ReadDosDirectory(
     const std::filesystem::path& dir, HostFs& host, int* error = nullptr);
 
+// Puts entries in name order: their DOS names byte by byte as CP437 codes,
+// a to z taken as capitals (BOX01 ... BOX25, then umlauts), the host names
+// deciding between equal ones.
+void SortByDosName(std::vector<DosDirEntry>& entries);
+
 // The host entry of dir whose DOS name or host name equals name without
 // regard to case; nothing when there is none. A host entry spelt like name
 // in capitals is taken without listing the directory; other spellings and

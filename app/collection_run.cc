@@ -1,0 +1,78 @@
+#include "app/collection_run.h"
+
+#include <iostream>
+#include <string>
+
+#include "app/error_handler.h"
+#include "collection/command_context.h"
+#include "collection/export_catalogue.h"
+#include "collection/import_labels.h"
+#include "collection/read_in_sources.h"
+#include "collection/search_catalogues.h"
+#include "os/cp437.h"
+
+namespace ddz {
+namespace {
+
+// The texts of the errors a command line run meets beside those the error
+// window knows.
+std::string MoreErrorText(int number) {
+  switch (number) {
+    case err::kFileAlreadyExists:
+      return "Datei existiert bereits";
+    case err::kInputPastEnd:
+      return "Eingabe hinter dem Dateiende";
+    case err::kPermissionDenied:
+      return "Zugriff verweigert (schreibgeschützt)";
+    case err::kPathFileAccessError:
+      return "Pfad-/Dateizugriffsfehler";
+    case err::kPathNotFound:
+      return "Pfad nicht gefunden";
+    default:
+      return {};
+  }
+}
+
+std::string Describe(const RuntimeError& error) {
+  std::string text = Cp437ToUtf8(ErrorMessage(error.number()));
+  if (text.empty()) text = MoreErrorText(error.number());
+  std::string out = "Fehler " + std::to_string(error.number());
+  if (!text.empty()) out += " (" + text + ")";
+  // what() is "ERR n" or "ERR n: detail".
+  const std::string what = error.what();
+  if (const auto colon = what.find(": "); colon != std::string::npos)
+    out += ": " + what.substr(colon + 2);
+  return out;
+}
+
+}  // namespace
+
+int RunCollectionCommand(const StartRequest& request,
+                         const std::filesystem::path& work_dir) {
+  DosFiles files(work_dir, DriveMap::FromEnvironment(work_dir));
+  const CommandContext context{files, std::cout, std::cerr, Describe};
+  const std::vector<std::string>& operands = request.operands;
+  try {
+    switch (request.action) {
+      case StartAction::kSearch:
+        return SearchCatalogues(context, operands[0]);
+      case StartAction::kReadIn:
+        return ReadInSources(
+            context, operands[0],
+            std::vector<std::string>(operands.begin() + 1, operands.end()),
+            request.disk_name);
+      case StartAction::kExport:
+        return ExportCatalogue(context, operands[0]);
+      case StartAction::kImport:
+        return ImportLabels(context, operands[0], operands[1]);
+      default:
+        return kExitUsage;
+    }
+  } catch (const RuntimeError& error) {
+    std::cout.flush();
+    std::cerr << kMessagePrefix << Describe(error) << '\n';
+    return kExitNothingOrStopped;
+  }
+}
+
+}  // namespace ddz

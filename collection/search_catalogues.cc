@@ -1,0 +1,112 @@
+#include "collection/search_catalogues.h"
+
+#include <string>
+#include <vector>
+
+#include "collection/catalogue_files.h"
+#include "collection/dos_wildcard.h"
+#include "filecat/file_entries.h"
+#include "os/cp437.h"
+#include "ui/label_record.h"
+
+namespace ddz {
+namespace {
+
+// The label fields a search looks into.
+constexpr int kSearchedFields[] = {
+    label_field::kProgrammName, label_field::kVersion,
+    label_field::kDiskName,     label_field::kKategorie,
+    label_field::kKommentar1,   label_field::kKommentar2,
+    label_field::kKommentar3};
+
+// "DISK1    WORD     EXE   123456  01.02.90  12:00": the entry with a
+// blank for the "/" behind the disk name.
+std::string FileHitText(std::string entry) {
+  if (entry.size() > 8 && entry[8] == '/') entry[8] = ' ';
+  return WithoutTrailingBlanks(entry);
+}
+
+// "#12 [Disk 7, Box 2]: Word 5.5 / Programm".
+std::string LabelHitText(int number, const LabelRecord& record) {
+  auto field = [&](int n) { return Trimmed(record.Get(n)); };
+  std::string text = " #" + std::to_string(number) + " [Disk " +
+                     field(label_field::kDiskNr) + ", Box " +
+                     field(label_field::kDiskBox) + "]: ";
+  std::string title = field(label_field::kProgrammName);
+  const std::string version = field(label_field::kVersion);
+  if (!version.empty()) title += (title.empty() ? "" : " ") + version;
+  const std::string category = field(label_field::kKategorie);
+  if (!category.empty()) title += (title.empty() ? "/ " : " / ") + category;
+  return text + title;
+}
+
+int SearchFileCatalogue(const CommandContext& context,
+                        const CatalogueOnDisk& catalogue,
+                        const std::string& bytes, const DosWildcard& wildcard) {
+  int hits = 0;
+  for (const std::string& entry :
+       FileEntriesOfBytes(bytes, Utf8ToCp437(catalogue.host_name))) {
+    const std::string_view view = entry;
+    const std::string_view name = view.size() > 9 ? view.substr(9, 8) : "";
+    const std::string_view extension =
+        view.size() > 18 ? view.substr(18, 3) : "";
+    if (name.empty() || !wildcard.Matches(name, extension)) continue;
+    context.out << catalogue.host_name << ": "
+                << Cp437ToUtf8(FileHitText(entry)) << '\n';
+    ++hits;
+  }
+  return hits;
+}
+
+int SearchLabelCatalogue(const CommandContext& context,
+                         const CatalogueOnDisk& catalogue,
+                         const std::string& bytes, const std::string& text) {
+  int hits = 0;
+  const std::size_t count = bytes.size() / kLabelRecordLength;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view raw = std::string_view(bytes).substr(
+        i * kLabelRecordLength, kLabelRecordLength);
+    bool found = false;
+    for (int field : kSearchedFields) {
+      const LabelFieldLayout layout = LabelFieldOf(field);
+      const std::string value = ToUpperAZ(WithoutTrailingBlanks(
+          raw.substr(static_cast<std::size_t>(layout.offset),
+                     static_cast<std::size_t>(layout.width))));
+      if (value.find(text) != std::string::npos) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) continue;
+    context.out << catalogue.host_name
+                << Cp437ToUtf8(LabelHitText(static_cast<int>(i) + 1,
+                                            LabelRecord::FromBytes(raw)))
+                << '\n';
+    ++hits;
+  }
+  return hits;
+}
+
+}  // namespace
+
+int SearchCatalogues(const CommandContext& context, std::string_view pattern) {
+  const std::string cp437 = Utf8ToCp437(pattern);
+  const DosWildcard wildcard(cp437);
+  const std::string text = ToUpperAZ(cp437);
+  int hits = 0;
+  for (const CatalogueOnDisk& catalogue : CataloguesIn(context.files)) {
+    try {
+      const std::string bytes = ReadHostBytes(context.files, catalogue.path);
+      hits += catalogue.kind == CatalogueKind::kFile
+                  ? SearchFileCatalogue(context, catalogue, bytes, wildcard)
+                  : SearchLabelCatalogue(context, catalogue, bytes, text);
+    } catch (const RuntimeError& error) {
+      context.err << kMessagePrefix << catalogue.host_name << ": "
+                  << context.describe(error) << '\n';
+    }
+  }
+  context.out.flush();
+  return hits > 0 ? kExitDone : kExitNothingOrStopped;
+}
+
+}  // namespace ddz
