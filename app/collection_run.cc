@@ -50,7 +50,8 @@ std::string Describe(const RuntimeError& error) {
 int RunCollectionCommand(const StartRequest& request,
                          const std::filesystem::path& work_dir) {
   DosFiles files(work_dir, DriveMap::FromEnvironment(work_dir));
-  const CommandContext context{files, std::cout, std::cerr, Describe};
+  SystemClock clock;
+  const CommandContext context{files, std::cout, std::cerr, Describe, clock};
   const std::vector<std::string>& operands = request.operands;
   try {
     switch (request.action) {

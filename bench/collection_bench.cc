@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -55,8 +56,8 @@ class ScratchDir {
 // 1,000 catalogues named as the chooser creates them ("Box0001.KAT"), each
 // of 150 entries, one in ten a WORD*.EXE.
 const ScratchDir& Catalogues() {
-  static const ScratchDir* scratch = [] {
-    auto* made = new ScratchDir("search");
+  static const std::unique_ptr<ScratchDir> scratch = [] {
+    auto made = std::make_unique<ScratchDir>("search");
     for (int c = 1; c <= kCatalogues; ++c) {
       char name[32];
       std::snprintf(name, sizeof name, "Box%04d.KAT", c);
@@ -108,8 +109,8 @@ BENCHMARK(BM_SearchAgainstGrep)
 
 // 100 images of 720 KB, one file each (100 entries fit one catalogue).
 const ScratchDir* Images() {
-  static const ScratchDir* scratch = [] {
-    auto* made = new ScratchDir("images");
+  static const std::unique_ptr<ScratchDir> scratch = [] {
+    auto made = std::make_unique<ScratchDir>("images");
     const fs::path file = made->dir() / "README.TXT";
     std::ofstream(file) << "hello";
     for (int i = 1; i <= kImages; ++i) {
@@ -120,12 +121,12 @@ const ScratchDir* Images() {
                        "mcopy -i " + Quoted(image) + " " + Quoted(file) +
                        " :: >/dev/null 2>&1")
                           .c_str()) != 0)
-        return static_cast<ScratchDir*>(nullptr);
+        return std::unique_ptr<ScratchDir>();
     }
     fs::remove(file);
     return made;
   }();
-  return scratch;
+  return scratch.get();
 }
 
 void BM_ReadInAgainstMdir(benchmark::State& state) {

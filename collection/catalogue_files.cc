@@ -1,5 +1,6 @@
 #include "collection/catalogue_files.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "os/cp437.h"
@@ -26,24 +27,37 @@ std::optional<CatalogueKind> KindOfName(std::string_view dos_name) {
 }
 
 std::vector<CatalogueOnDisk> CataloguesIn(const DosFiles& files) {
-  const std::optional<DosDirectory> dir = files.ListDirectory("");
-  if (!dir) throw RuntimeError(err::kPathNotFound, files.WorkDir().string());
-  std::vector<CatalogueOnDisk> found;
-  for (const DosDirEntry& entry : dir->entries) {
-    if (entry.is_directory || !entry.own_extension) continue;
-    if (const auto kind = KindOfName(entry.dos_name)) {
-      found.push_back(
-          {*kind, entry.host_name,
-           files.WorkDir() / std::filesystem::path(entry.host_name)});
+  // The names and types alone, as the directory gives them without a look
+  // at every file: a search over a thousand catalogues is mostly the
+  // reading of them.
+  std::vector<HostDirItem> items;
+  if (const int error = files.Host().ListNames(files.WorkDir(), items))
+    ThrowErrno(error, files.WorkDir().string());
+  struct Keyed {
+    std::string key;
+    CatalogueOnDisk catalogue;
+  };
+  std::vector<Keyed> found;
+  for (HostDirItem& item : items) {
+    if (item.name.empty() || item.name[0] == '.' ||
+        item.stat.type != HostStat::Type::kFile)
+      continue;
+    if (const auto kind = KindOfName(item.name)) {
+      const std::filesystem::path path =
+          files.WorkDir() / std::filesystem::path(item.name);
+      found.push_back({ToUpperAZ(Utf8ToCp437(item.name)),
+                       {*kind, std::move(item.name), path}});
     }
   }
-  return found;
-}
-
-std::string ReadHostBytes(const DosFiles& files,
-                          const std::filesystem::path& path) {
-  HostFile file(path, HostFile::Mode::kRead, files.Host());
-  return file.ReadAt(0, static_cast<std::size_t>(file.Size()));
+  // Name order, as the catalogue chooser lists them.
+  std::sort(found.begin(), found.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.catalogue.host_name < b.catalogue.host_name;
+  });
+  std::vector<CatalogueOnDisk> catalogues;
+  catalogues.reserve(found.size());
+  for (Keyed& keyed : found) catalogues.push_back(std::move(keyed.catalogue));
+  return catalogues;
 }
 
 FileEntryColumns ColumnsOfEntry(std::string_view entry) {

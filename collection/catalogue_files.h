@@ -26,10 +26,6 @@ std::vector<CatalogueOnDisk> CataloguesIn(const DosFiles& files);
 // The kind a DOS name's extension gives, or nothing for another one.
 std::optional<CatalogueKind> KindOfName(std::string_view dos_name);
 
-// The whole file, read through the program's file seam.
-std::string ReadHostBytes(const DosFiles& files,
-                          const std::filesystem::path& path);
-
 // The columns of a file entry (CP437, blanks at their ends removed): the
 // disk name of columns 1-8, the file name of 10-17, the extension of 19-21,
 // the size (or "<DIR>") of 22-30, and the date and the time behind them.

@@ -1,6 +1,7 @@
 // What every command of the command line works with: the files of the
 // working directory, standard output for its results and standard error for
-// its messages (both UTF-8), and the German text of a run-time error.
+// its messages (both UTF-8), the German text of a run-time error, and the
+// clock.
 #ifndef DDZ_COLLECTION_COMMAND_CONTEXT_H_
 #define DDZ_COLLECTION_COMMAND_CONTEXT_H_
 
@@ -8,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "os/backend.h"
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 
@@ -24,6 +26,7 @@ struct CommandContext {
   std::ostream& err;
   // The message of a run-time error, UTF-8 ("Fehler 53: ...").
   std::function<std::string(const RuntimeError&)> describe;
+  Clock& clock;
 };
 
 // The program's name in front of a message.

@@ -20,13 +20,16 @@ std::string Mask(std::string_view part, std::size_t width) {
   return mask;
 }
 
+char Capital(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
 bool PartMatches(const std::string& mask, std::string_view part) {
-  const std::string_view trimmed =
-      part.substr(0, part.find_last_not_of(' ') + 1);
-  if (trimmed.size() > mask.size()) return false;
+  const std::size_t size = part.find_last_not_of(' ') + 1;
+  if (size > mask.size()) return false;
   for (std::size_t i = 0; i < mask.size(); ++i) {
-    const char c = i < trimmed.size() ? ToUpperAZ(trimmed[i]) : ' ';
-    if (mask[i] != '?' && mask[i] != c) return false;
+    if (mask[i] == '?') continue;
+    if (mask[i] != (i < size ? Capital(part[i]) : ' ')) return false;
   }
   return true;
 }
@@ -46,8 +49,8 @@ DosWildcard::DosWildcard(std::string_view pattern) {
 
 bool DosWildcard::Matches(std::string_view name,
                           std::string_view extension) const {
-  return PartMatches(name_mask_, name) &&
-         PartMatches(extension_mask_, extension);
+  return PartMatches(extension_mask_, extension) &&
+         PartMatches(name_mask_, name);
 }
 
 }  // namespace ddz

@@ -10,6 +10,7 @@
 #include "collection/csv.h"
 #include "collection/csv_columns.h"
 #include "os/cp437.h"
+#include "os/files/plain_file.h"
 #include "ui/catalogue_file.h"
 #include "ui/field_editor.h"
 #include "ui/label_record.h"
@@ -80,8 +81,9 @@ bool IsBlankLine(const CsvRow& row) {
 int ImportLabels(const CommandContext& context, std::string_view csv_path,
                  std::string_view catalogue) {
   DosFiles& files = context.files;
-  const std::string bytes = ReadHostBytes(
-      files, files.WorkDir() / std::filesystem::path(std::string(csv_path)));
+  const std::string bytes = ReadPlainFile(
+      files.Host(),
+      files.WorkDir() / std::filesystem::path(std::string(csv_path)));
   const CsvTable table = ReadCsv(bytes);
   const std::string where = std::string(csv_path) + ", Zeile ";
   auto report = [&](int line, const std::string& reason) {

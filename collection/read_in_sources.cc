@@ -95,98 +95,182 @@ std::string DiskNameOf(std::string_view volume_label,
   return name.empty() ? std::string("DISK") : name;
 }
 
+namespace {
+
+// How long diskettes read one after another may wait to be written
+// together: long enough that a folder of images is not held up by flushing
+// the catalogue to disk after every one of them, short enough that a real
+// drive, slower than this per diskette, writes each on its own.
+constexpr double kBatchSeconds = 0.5;
+
+// One run of --read-in. The entries of each diskette are appended whole;
+// diskettes read within kBatchSeconds of the first not yet written share
+// one append. Their progress lines are printed once they are stored, so a
+// line always tells of entries that are in the catalogue.
+class ReadInRun {
+ public:
+  ReadInRun(const CommandContext& context, std::string_view catalogue,
+            const std::vector<std::string>& sources,
+            const std::optional<std::string>& name)
+      : context_(context),
+        files_(context.files),
+        catalogue_(catalogue),
+        dos_catalogue_(Utf8ToCp437(catalogue)),
+        sources_(sources),
+        name_(name) {}
+
+  int Run();
+
+ private:
+  enum class Step { kNext, kStop };
+
+  Step ReadSource(std::size_t i);
+  // Appends what is pending and prints its lines; false (reported) when the
+  // append failed, the catalogue then being as before the first of them.
+  bool Write();
+  void Note(std::string line) { lines_.push_back(std::move(line)); }
+  std::string StepText(std::size_t i) const {
+    return "[" + std::to_string(i + 1) + "/" + std::to_string(sources_.size()) +
+           "] " + ShownName(sources_[i]);
+  }
+  std::string GoOnFrom(std::size_t i) const {
+    return "; weiter mit einem neuen Katalog ab " + ShownName(sources_[i]) +
+           " (Quelle " + std::to_string(i + 1) + " von " +
+           std::to_string(sources_.size()) + ")";
+  }
+  double Now() const { return context_.clock.TimeOfDay(); }
+
+  const CommandContext& context_;
+  DosFiles& files_;
+  std::string catalogue_;      // UTF-8, for messages
+  std::string dos_catalogue_;  // CP437
+  const std::vector<std::string>& sources_;
+  const std::optional<std::string>& name_;
+  int total_ = 0;
+  bool skipped_ = false;
+  // Not yet written: the entries, the lines to print after them, the
+  // first source among them and when it was read.
+  std::string pending_;
+  std::vector<std::string> lines_;
+  std::size_t pending_from_ = 0;
+  double pending_since_ = 0;
+};
+
+int ReadInRun::Run() {
+  files_.Append(dos_catalogue_, "");  // a new name becomes an empty file
+  total_ =
+      static_cast<int>(ReadTextItems(files_.ReadAll(dos_catalogue_)).size());
+  if (total_ >= kMaxFileEntries) {
+    context_.err << kMessagePrefix << "Die Datei " << catalogue_
+                 << " ist voll (" << total_ << " Einträge), nichts eingelesen"
+                 << GoOnFrom(0) << ".\n";
+    return kExitNothingOrStopped;
+  }
+  for (std::size_t i = 0; i < sources_.size(); ++i) {
+    if (pending_.empty()) {
+      pending_from_ = i;
+      pending_since_ = Now();
+    }
+    const Step step = ReadSource(i);
+    const double waited = Now() - pending_since_;
+    // (A run past midnight counts as waited long enough.)
+    const bool due = waited >= kBatchSeconds || waited < 0;
+    if (step == Step::kStop || due || i + 1 == sources_.size()) {
+      if (!Write()) return kExitNothingOrStopped;
+    }
+    if (step == Step::kStop) return kExitNothingOrStopped;
+  }
+  return skipped_ ? kExitNothingOrStopped : kExitDone;
+}
+
+ReadInRun::Step ReadInRun::ReadSource(std::size_t i) {
+  const std::filesystem::path source(sources_[i]);
+  const std::string step = StepText(i);
+  DriveMap drives = files_.Drives();
+  drives.Map('A', files_.WorkDir() / source);
+  const DosFiles drive(files_.WorkDir(), drives, files_.mtools(),
+                       files_.Host());
+  std::optional<DosDirectory> root;
+  try {
+    root = drive.ListDirectory("A:\\");
+  } catch (const RuntimeError& error) {
+    Note(step + ": " + context_.describe(error) + ", übersprungen");
+    skipped_ = true;
+    return Step::kNext;
+  }
+  if (!root) {
+    Note(step +
+         ": nicht bereit (kein lesbares Abbild, Gerät oder Verzeichnis), "
+         "übersprungen");
+    if (drive.mtools().TakeMissingNotice()) {
+      Note(std::string(kMessagePrefix) +
+           "Abbilder und Diskettenlaufwerke brauchen das Paket \"mtools\" "
+           "(nicht installiert): sudo apt-get install mtools");
+    }
+    skipped_ = true;
+    return Step::kNext;
+  }
+  const std::string disk_name =
+      name_ ? Utf8ToCp437(*name_) : DiskNameOf(root->volume_label, source);
+  const std::string listing = JoinCrLf(DirectoryListingLines(
+      'A', root->entries, root->free_bytes, root->volume_label));
+  DisketteEntries read;
+  std::size_t on_diskette = 0;
+  try {
+    int alone = 0;
+    on_diskette = EntriesOfListing(listing, disk_name, alone).entries.size();
+    read = EntriesOfListing(listing, disk_name, total_);
+  } catch (const RuntimeError& error) {
+    Note(step + ": " + context_.describe(error) +
+         " (zu viele Einträge für eine Diskette), übersprungen");
+    skipped_ = true;
+    return Step::kNext;
+  }
+  pending_ += CatalogueLines(read.entries);
+  Note(step + " -> " + Cp437ToUtf8(disk_name) + " (" +
+       EntriesText(read.entries.size()) + ")");
+  if (!read.catalogue_full) return Step::kNext;
+  const bool whole = read.entries.size() == on_diskette;
+  if (whole && i + 1 == sources_.size()) return Step::kNext;
+  std::string full = std::string(kMessagePrefix) + "Katalog " + catalogue_ +
+                     " voll (" + std::to_string(kMaxFileEntries) + " Einträge)";
+  if (!whole) {
+    full += ": " + ShownName(source) + " nur zum Teil eingelesen (" +
+            std::to_string(read.entries.size()) + " von " +
+            std::to_string(on_diskette) +
+            (on_diskette == 1 ? " Eintrag" : " Einträgen") + ")" + GoOnFrom(i) +
+            ".";
+  } else {
+    full += GoOnFrom(i + 1) + ".";
+  }
+  Note(full);
+  return Step::kStop;
+}
+
+bool ReadInRun::Write() {
+  try {
+    if (!pending_.empty()) files_.Append(dos_catalogue_, pending_);
+  } catch (const RuntimeError& error) {
+    context_.err << kMessagePrefix << context_.describe(error) << "; "
+                 << catalogue_ << " ist, wie es vor "
+                 << ShownName(sources_[pending_from_])
+                 << " war, nichts ab dort eingelesen" << GoOnFrom(pending_from_)
+                 << ".\n";
+    return false;
+  }
+  for (const std::string& line : lines_) context_.err << line << '\n';
+  context_.err.flush();
+  pending_.clear();
+  lines_.clear();
+  return true;
+}
+
+}  // namespace
+
 int ReadInSources(const CommandContext& context, std::string_view catalogue,
                   const std::vector<std::string>& sources,
                   const std::optional<std::string>& name) {
-  DosFiles& files = context.files;
-  const std::string dos_catalogue = Utf8ToCp437(catalogue);
-  files.Append(dos_catalogue, "");  // a new name becomes an empty file
-  int total =
-      static_cast<int>(ReadTextItems(files.ReadAll(dos_catalogue)).size());
-  const std::size_t count = sources.size();
-  auto go_on_from = [&](std::size_t index) {
-    return "; weiter mit einem neuen Katalog ab " + ShownName(sources[index]) +
-           " (Quelle " + std::to_string(index + 1) + " von " +
-           std::to_string(count) + ")";
-  };
-  if (total >= kMaxFileEntries) {
-    context.err << kMessagePrefix << "Die Datei " << catalogue << " ist voll ("
-                << total << " Einträge), nichts eingelesen" << go_on_from(0)
-                << ".\n";
-    return kExitNothingOrStopped;
-  }
-  bool skipped = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::filesystem::path source(sources[i]);
-    const std::string step = "[" + std::to_string(i + 1) + "/" +
-                             std::to_string(count) + "] " + ShownName(source);
-    DriveMap drives = files.Drives();
-    drives.Map('A', files.WorkDir() / source);
-    const DosFiles drive(files.WorkDir(), drives, files.mtools(), files.Host());
-    std::optional<DosDirectory> root;
-    try {
-      root = drive.ListDirectory("A:\\");
-    } catch (const RuntimeError& error) {
-      context.err << step << ": " << context.describe(error)
-                  << ", übersprungen\n";
-      skipped = true;
-      continue;
-    }
-    if (!root) {
-      context.err << step << ": nicht bereit (kein lesbares Abbild, Gerät "
-                  << "oder Verzeichnis), übersprungen\n";
-      if (drive.mtools().TakeMissingNotice())
-        context.err << kMessagePrefix
-                    << "Abbilder und Diskettenlaufwerke brauchen das Paket "
-                       "\"mtools\" (nicht installiert): sudo apt-get install "
-                       "mtools\n";
-      skipped = true;
-      continue;
-    }
-    const std::string disk_name =
-        name ? Utf8ToCp437(*name) : DiskNameOf(root->volume_label, source);
-    const std::string listing = JoinCrLf(DirectoryListingLines(
-        'A', root->entries, root->free_bytes, root->volume_label));
-    DisketteEntries read;
-    std::size_t on_diskette = 0;
-    try {
-      int alone = 0;
-      on_diskette = EntriesOfListing(listing, disk_name, alone).entries.size();
-      read = EntriesOfListing(listing, disk_name, total);
-    } catch (const RuntimeError& error) {
-      context.err << step << ": " << context.describe(error)
-                  << " (zu viele Einträge für eine Diskette), übersprungen\n";
-      skipped = true;
-      continue;
-    }
-    try {
-      if (!read.entries.empty())
-        files.Append(dos_catalogue, CatalogueLines(read.entries));
-    } catch (const RuntimeError& error) {
-      context.err << step << ": " << context.describe(error) << "; "
-                  << catalogue << " ist wie vor dieser Diskette"
-                  << go_on_from(i) << ".\n";
-      return kExitNothingOrStopped;
-    }
-    context.err << step << " -> " << Cp437ToUtf8(disk_name) << " ("
-                << EntriesText(read.entries.size()) << ")\n";
-    if (read.catalogue_full) {
-      const bool whole = read.entries.size() == on_diskette;
-      if (whole && i + 1 == count) break;
-      context.err << kMessagePrefix << "Katalog " << catalogue << " voll ("
-                  << kMaxFileEntries << " Einträge)";
-      if (!whole) {
-        context.err << ": " << ShownName(source) << " nur zum Teil eingelesen ("
-                    << read.entries.size() << " von " << on_diskette
-                    << (on_diskette == 1 ? " Eintrag" : " Einträgen") << ")"
-                    << go_on_from(i) << ".\n";
-      } else {
-        context.err << go_on_from(i + 1) << ".\n";
-      }
-      return kExitNothingOrStopped;
-    }
-  }
-  return skipped ? kExitNothingOrStopped : kExitDone;
+  return ReadInRun(context, catalogue, sources, name).Run();
 }
 
 }  // namespace ddz

@@ -26,10 +26,12 @@ std::string DiskNameOf(std::string_view volume_label,
 
 // Reads the sources in order into the catalogue (a DOS name of the working
 // directory, created when missing), reporting one line per source on
-// standard error. Each diskette's entries are appended in one piece, so a
-// failure leaves the catalogue as it was before that diskette (and ends
-// the run). A source that is not ready is reported and passed over. The
-// 150th entry ends the run, naming the first source not wholly read. name
+// standard error once its entries are stored. Each diskette's entries are
+// appended whole (those of diskettes read within half a second together),
+// so a failure leaves the catalogue as it was before the diskettes of that
+// append, names the first of them and ends the run. A source that is not
+// ready is reported and passed over. The 150th entry ends the run, naming
+// the first source not wholly read. name
 // (UTF-8, checked by the caller) is the disk name of a single source.
 // Returns kExitDone when every source was read, else kExitNothingOrStopped.
 int ReadInSources(const CommandContext& context, std::string_view catalogue,

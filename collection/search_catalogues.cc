@@ -7,6 +7,7 @@
 #include "collection/dos_wildcard.h"
 #include "filecat/file_entries.h"
 #include "os/cp437.h"
+#include "os/files/plain_file.h"
 #include "ui/label_record.h"
 
 namespace ddz {
@@ -21,9 +22,22 @@ constexpr int kSearchedFields[] = {
 
 // "DISK1    WORD     EXE   123456  01.02.90  12:00": the entry with a
 // blank for the "/" behind the disk name.
-std::string FileHitText(std::string entry) {
-  if (entry.size() > 8 && entry[8] == '/') entry[8] = ' ';
-  return WithoutTrailingBlanks(entry);
+std::string FileHitText(std::string_view entry) {
+  std::string text = WithoutTrailingBlanks(entry);
+  if (text.size() > 8 && text[8] == '/') text[8] = ' ';
+  return text;
+}
+
+// Appends the UTF-8 form of CP437 text; printable ASCII, nearly all of a
+// listing, is copied as it is.
+void AppendUtf8Of(std::string& out, std::string_view cp437) {
+  for (const char c : cp437) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += c;
+    } else {
+      out += Cp437ToUtf8(std::string_view(&c, 1));
+    }
+  }
 }
 
 // "#12 [Disk 7, Box 2]: Word 5.5 / Programm".
@@ -44,17 +58,20 @@ int SearchFileCatalogue(const CommandContext& context,
                         const CatalogueOnDisk& catalogue,
                         const std::string& bytes, const DosWildcard& wildcard) {
   int hits = 0;
-  for (const std::string& entry :
-       FileEntriesOfBytes(bytes, Utf8ToCp437(catalogue.host_name))) {
-    const std::string_view view = entry;
-    const std::string_view name = view.size() > 9 ? view.substr(9, 8) : "";
+  std::string lines;
+  for (const std::string_view entry :
+       FileEntryViews(bytes, Utf8ToCp437(catalogue.host_name))) {
+    const std::string_view name = entry.size() > 9 ? entry.substr(9, 8) : "";
     const std::string_view extension =
-        view.size() > 18 ? view.substr(18, 3) : "";
+        entry.size() > 18 ? entry.substr(18, 3) : "";
     if (name.empty() || !wildcard.Matches(name, extension)) continue;
-    context.out << catalogue.host_name << ": "
-                << Cp437ToUtf8(FileHitText(entry)) << '\n';
+    lines += catalogue.host_name;
+    lines += ": ";
+    AppendUtf8Of(lines, FileHitText(entry));
+    lines += '\n';
     ++hits;
   }
+  context.out << lines;
   return hits;
 }
 
@@ -96,7 +113,8 @@ int SearchCatalogues(const CommandContext& context, std::string_view pattern) {
   int hits = 0;
   for (const CatalogueOnDisk& catalogue : CataloguesIn(context.files)) {
     try {
-      const std::string bytes = ReadHostBytes(context.files, catalogue.path);
+      const std::string bytes =
+          ReadPlainFile(context.files.Host(), catalogue.path);
       hits += catalogue.kind == CatalogueKind::kFile
                   ? SearchFileCatalogue(context, catalogue, bytes, wildcard)
                   : SearchLabelCatalogue(context, catalogue, bytes, text);

@@ -25,7 +25,13 @@ std::vector<std::string> ReadFileEntries(const DosFiles& files,
 
 std::vector<std::string> FileEntriesOfBytes(std::string_view bytes,
                                             std::string_view name) {
-  std::vector<std::string> entries = ReadTextItems(bytes);
+  const std::vector<std::string_view> views = FileEntryViews(bytes, name);
+  return {views.begin(), views.end()};
+}
+
+std::vector<std::string_view> FileEntryViews(std::string_view bytes,
+                                             std::string_view name) {
+  std::vector<std::string_view> entries = TextItemViews(bytes);
   if (entries.size() > kMaxFileEntries) {
     throw RuntimeError(err::kSubscriptOutOfRange, std::string(name));
   }

@@ -29,6 +29,9 @@ std::vector<std::string> ReadFileEntries(const DosFiles& files,
 // error only.
 std::vector<std::string> FileEntriesOfBytes(std::string_view bytes,
                                             std::string_view name);
+// The same as parts of the bytes, which must outlive them.
+std::vector<std::string_view> FileEntryViews(std::string_view bytes,
+                                             std::string_view name);
 
 // Rewrites the file name with the entries as 50-column lines, through a
 // temporary file renamed over it, so a failure leaves the old file whole.

@@ -20,6 +20,7 @@ namespace ddz {
 namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
+using testing_catalogue::FileSizeLimit;
 using testing_catalogue::Numbered;
 using testing_catalogue::Record;
 
@@ -263,6 +264,29 @@ TEST_F(CollectionTest, ReadInStopsAtTheCapacityNamingWhereToGoOn) {
             150 * (FileEntry("", "", "", "1").size() + 2));
 }
 
+TEST_F(CollectionTest, AFailedWriteLeavesTheCatalogueAsItWasAndSaysWhere) {
+  Diskette("ERSTE", {{"A.TXT", 1}});
+  Diskette("ZWEITE", {{"B.TXT", 1}});
+  // Large enough for the messages, too small for one more entry.
+  const std::string old = Entries("ALT", 100);
+  WriteFile("Alt.KAT", old);
+  ProgramRun run;
+  {
+    const FileSizeLimit limit(old.size() + 10);
+    run = Run({"--read-in", "Alt.KAT", "../ERSTE", "../ZWEITE"});
+  }
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadFile("Alt.KAT"), old);
+  EXPECT_NE(run.err.find("Fehler 61"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Alt.KAT ist, wie es vor ERSTE war, nichts ab dort "
+                         "eingelesen; weiter mit einem neuen Katalog ab ERSTE "
+                         "(Quelle 1 von 2)."),
+            std::string::npos)
+      << run.err;
+  // No line tells of entries that were not stored.
+  EXPECT_EQ(run.err.find("->"), std::string::npos) << run.err;
+}
+
 // Diskette images, made with mtools.
 class ImageReadInTest : public CollectionTest {
  protected:
@@ -466,6 +490,24 @@ TEST_F(CollectionTest, DashCWorksInTheNamedDirectory) {
   const ProgramRun missing =
       Run({"-C", (other / "fehlt").string(), "--search", "x"});
   EXPECT_EQ(missing.status, 2);
+}
+
+// --help and the manual page describe each command with an example.
+TEST_F(CollectionTest, HelpAndManualPageShowAnExampleOfEachCommand) {
+  const ProgramRun help = Run({"--help"});
+  ASSERT_EQ(help.status, 0);
+  const std::string manual =
+      Slurp(fs::path(DDZ_SOURCE_DIR) / "doc" / "dororedidiz.1");
+  for (const char* option : {"search", "read-in", "export", "import"}) {
+    EXPECT_NE(help.out.find("Beispiel: dororedidiz --" + std::string(option)),
+              std::string::npos)
+        << option;
+    std::string escaped;
+    for (char c : std::string(option))
+      escaped += c == '-' ? "\\-" : std::string(1, c);
+    EXPECT_NE(manual.find("$ dororedidiz \\-\\-" + escaped), std::string::npos)
+        << option;
+  }
 }
 
 }  // namespace

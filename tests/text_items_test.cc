@@ -39,7 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"EmptyFileHasNoItem", "", {}},
         ItemCase{"LongItemIsNotCut",
                  std::string(300, 'x') + "\r\n",
-                 {std::string(300, 'x')}}),
+                 {std::string(300, 'x')}},
+        // Lines longer than the program's own, ended by CR alone or split
+        // by a comma far into them.
+        ItemCase{"LoneCrEndsALine", "A\rB\rC", {"A", "B", "C"}},
+        ItemCase{"LongLinesEndedByCrAlone",
+                 std::string(700, 'a') + "\r" + std::string(700, 'b') + "\r",
+                 {std::string(700, 'a'), std::string(700, 'b')}},
+        ItemCase{"CommaBehindALongStretch",
+                 std::string(600, 'a') + "," + std::string(600, 'b') + "\n",
+                 {std::string(600, 'a'), std::string(600, 'b')}},
+        ItemCase{"CrBeforeTheLineFeedOfALaterLine", "A\rB\nC\r\n",
+                 {"A", "B", "C"}}),
     [](const testing::TestParamInfo<ItemCase>& info) {
       return info.param.name;
     });

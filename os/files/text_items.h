@@ -23,6 +23,8 @@ class TextItemReader {
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   // ReadTextItem: the next item; an empty text at the end of the file.
   std::string Next();
+  // The same as a part of the bytes, without a copy.
+  std::string_view NextView();
 
  private:
   std::string_view bytes_;
@@ -31,6 +33,8 @@ class TextItemReader {
 
 // Every item of a file's bytes, in order.
 std::vector<std::string> ReadTextItems(std::string_view bytes);
+// The same as parts of the bytes, which must outlive them.
+std::vector<std::string_view> TextItemViews(std::string_view bytes);
 
 }  // namespace ddz
 
