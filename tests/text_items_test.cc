@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ItemCase{"CommaBehindALongStretch",
                  std::string(600, 'a') + "," + std::string(600, 'b') + "\n",
                  {std::string(600, 'a'), std::string(600, 'b')}},
-        ItemCase{"CrBeforeTheLineFeedOfALaterLine", "A\rB\nC\r\n",
-                 {"A", "B", "C"}}),
+        ItemCase{
+            "CrBeforeTheLineFeedOfALaterLine", "A\rB\nC\r\n", {"A", "B", "C"}}),
     [](const testing::TestParamInfo<ItemCase>& info) {
       return info.param.name;
     });
