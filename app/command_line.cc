@@ -61,6 +61,9 @@ std::string OperandProblem(const StartRequest& r) {
     case StartAction::kSearch:
       if (n != 1) return "--search braucht genau ein MUSTER";
       if (r.operands[0].empty()) return "das MUSTER von --search ist leer";
+      if (Cp437ToUtf8(Utf8ToCp437(r.operands[0])) != r.operands[0])
+        return "das MUSTER von --search hat Zeichen, die Codepage 437 nicht "
+               "kennt";
       return {};
     case StartAction::kExport:
       if (n != 1) return "--export braucht genau eine DATEI";

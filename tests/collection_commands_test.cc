@@ -456,6 +456,7 @@ TEST_F(CollectionTest, UsageErrorsAreStatusTwoAndTouchNothing) {
       {"--search"},
       {"--search", ""},
       {"--search", "a", "b"},
+      {"--search", "5 €"},
       {"--read-in", "Neu.KAT"},
       {"--read-in", "Neu.TXT", "a"},
       {"--read-in", "Zu-langer-Name.KAT", "a"},
