@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -78,11 +79,27 @@ const ScratchDir& Catalogues() {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-void Report(benchmark::State& state, double ours, double peer) {
+// Runs the program's command and its peer's in turn, once per iteration
+// (prepare first, untimed), and reports both times and their ratio.
+void MeasurePair(
+    benchmark::State& state, const std::string& program,
+    const std::string& peer, const std::string& goal,
+    const std::function<void()>& prepare = [] {}) {
+  double ours = 0;
+  double theirs = 0;
+  for (auto _ : state) {
+    prepare();
+    const double a = Seconds(program);
+    const double b = Seconds(peer);
+    state.SetIterationTime(a);
+    ours += a;
+    theirs += b;
+  }
   const double n = static_cast<double>(state.iterations());
   state.counters["program_s"] = ours / n;
-  state.counters["peer_s"] = peer / n;
-  state.counters["ratio"] = ours / peer;
+  state.counters["peer_s"] = theirs / n;
+  state.counters["ratio"] = ours / theirs;
+  state.SetLabel(goal);
 }
 
 void BM_SearchAgainstGrep(benchmark::State& state) {
@@ -90,17 +107,7 @@ void BM_SearchAgainstGrep(benchmark::State& state) {
   const std::string program =
       Quoted(DDZ_BINARY) + " -C " + Quoted(dir) + " --search 'WORD*.EXE'";
   const std::string grep = "grep -i WORD " + Quoted(dir) + "/*.KAT";
-  double ours = 0;
-  double peer = 0;
-  for (auto _ : state) {
-    const double a = Seconds(program);
-    const double b = Seconds(grep);
-    state.SetIterationTime(a);
-    ours += a;
-    peer += b;
-  }
-  Report(state, ours, peer);
-  state.SetLabel("goal: ratio <= 2 (grep -i)");
+  MeasurePair(state, program, grep, "goal: ratio <= 2 (grep -i)");
 }
 BENCHMARK(BM_SearchAgainstGrep)
     ->UseManualTime()
@@ -136,22 +143,13 @@ void BM_ReadInAgainstMdir(benchmark::State& state) {
     return;
   }
   const fs::path& dir = images->dir();
-  const std::string program = Quoted(DDZ_BINARY) + " -C " + Quoted(dir) +
+  const std::string program = "cd " + Quoted(dir) + " && " +
+                              Quoted(DDZ_BINARY) +
                               " --read-in Bench.KAT disk*.img";
   const std::string mdir = "cd " + Quoted(dir) +
                            " && for f in disk*.img; do mdir -i \"$f\" ::; done";
-  double ours = 0;
-  double peer = 0;
-  for (auto _ : state) {
-    fs::remove(dir / "Bench.KAT");
-    const double a = Seconds("cd " + Quoted(dir) + " && " + program);
-    const double b = Seconds(mdir);
-    state.SetIterationTime(a);
-    ours += a;
-    peer += b;
-  }
-  Report(state, ours, peer);
-  state.SetLabel("goal: ratio <= 1.5 (mdir on each image)");
+  MeasurePair(state, program, mdir, "goal: ratio <= 1.5 (mdir on each image)",
+              [&] { fs::remove(dir / "Bench.KAT"); });
 }
 BENCHMARK(BM_ReadInAgainstMdir)
     ->UseManualTime()
