@@ -7,7 +7,9 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ',';
     const std::string& field = fields[i];
-    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+    // A byte order mark in front would be taken for the file's own.
+    if (field.find_first_of(",\"\r\n") == std::string::npos &&
+        !field.starts_with("\xEF\xBB\xBF")) {
       out += field;
       continue;
     }

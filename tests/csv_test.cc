@@ -21,6 +21,7 @@ TEST(CsvRecordTest, QuotesOnlyWhereAFieldMustBe) {
       {{"zwei\r\nZeilen", "x"}, "\"zwei\r\nZeilen\",x\r\n"},
       {{"  Blanks  "}, "  Blanks  \r\n"},
       {{"Größe"}, "Größe\r\n"},
+      {{"\xEF\xBB\xBFmark"}, "\"\xEF\xBB\xBFmark\"\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(CsvRecord(c.fields), c.record);
 }

@@ -103,6 +103,11 @@ def seeds():
             "epson": demo["PRNST.INI"],
             "two": b"NEC P6\r\n" + demo["PRNST.INI"],
         },
+        "csv_import_fuzz": {
+            "labels": (b"WORD*.EXE\nDiskNr,ProgrammName,Kommentar2\r\n"
+                       b"1,Word,\"FORMAT, XCOPY\"\r\n2,\"12\"\" Disk\",\r\n"),
+            "bad": b"*.BAS\nDiskNr,Foo\r\n,\"offen\r\n",
+        },
         "program_fuzz": {
             # The title, Etikett menu, the record list of Testrun.
             "records": program_seed(
