@@ -181,7 +181,8 @@ TEST_F(CollectionTest, ReadInStoresWhatTheReadInScreenStores) {
   Type("screen");
   Keys({"CR", "a"});
   Type("BOX01");
-  Keys({"CR", "CR", "ESC"});
+  Keys({"CR", "CR"});
+  KeysAtWait({"ESC"});  // asked for the next name, after the read
   FileCatalogueState state;
   ReadInDirectories(s(), state);
 
