@@ -249,7 +249,7 @@ ReadInRun::Step ReadInRun::ReadSource(std::size_t i) {
 
 bool ReadInRun::Write() {
   try {
-    if (!pending_.empty()) files_.Append(dos_catalogue_, pending_);
+    if (!pending_.empty()) files_.AppendLines(dos_catalogue_, pending_);
   } catch (const RuntimeError& error) {
     context_.err << kMessagePrefix << context_.describe(error) << "; "
                  << catalogue_ << " ist, wie es vor "

@@ -111,16 +111,27 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
   s.PrintAt(18, 14, "Diskette wird gelesen ...");
   s.Locate(19, 10);
   s.screen.ShowCursor(false);
-  RunCommand(s.machine, "dir " + drive + " > " + std::string(kListingFile));
-  s.machine.DropTypedInput();
-  s.Color(s.pal.white, s.pal.blue);
-  s.PrintAt(18, 14, std::string(kEntryWidth, ' '));
   DosFiles& files = s.machine.files();
   // The listing is read whole and removed at once, so that an error on the
   // way (a listing too long, a catalogue that cannot be written) leaves no
-  // stale listing behind.
-  const std::string listing = files.ReadAll(kListingFile);
-  files.Delete(kListingFile);
+  // stale listing behind; so does a command or a read that fails (a full
+  // disk), which leaves an empty or partial one, and a removal that fails
+  // is tried once more.
+  std::string listing;
+  try {
+    RunCommand(s.machine, "dir " + drive + " > " + std::string(kListingFile));
+    s.machine.DropTypedInput();
+    s.Color(s.pal.white, s.pal.blue);
+    s.PrintAt(18, 14, std::string(kEntryWidth, ' '));
+    listing = files.ReadAll(kListingFile);
+    files.Delete(kListingFile);
+  } catch (const RuntimeError&) {
+    try {
+      files.DeleteIfExists(kListingFile);
+    } catch (const RuntimeError&) {
+    }
+    throw;
+  }
   const DisketteEntries read = EntriesOfListing(listing, disk_name, total);
   for (const std::string& entry : read.entries) {
     s.Color(s.pal.blue, s.pal.white);
@@ -130,7 +141,7 @@ DisketteResult ReadDiskette(Session& s, const std::string& catalogue,
                                     ? DisketteResult::kCatalogueFull
                                     : DisketteResult::kNext;
   if (!read.entries.empty())
-    files.Append(catalogue, CatalogueLines(read.entries));
+    files.AppendLines(catalogue, CatalogueLines(read.entries));
   if (result == DisketteResult::kCatalogueFull) {
     ShowCatalogueFull(s);
   } else {
@@ -152,7 +163,7 @@ void ReadInDirectories(Session& s, FileCatalogueState& state) {
   ShowNotice(s, Warning(s), {22, 10, 55, 12}, {},
              {{11, 25, "Bitte warten, ich arbeite !!!"}});
   DosFiles& files = s.machine.files();
-  files.Append(catalogue, "");  // a new name becomes an empty file
+  files.AppendLines(catalogue, "");  // a new name becomes an empty file
   int total = static_cast<int>(ReadTextItems(files.ReadAll(catalogue)).size());
   if (total >= kMaxFileEntries) {
     ShowFileFull(s);

@@ -50,7 +50,7 @@ void WriteBuiltInLines(DosFiles& files, std::string_view file,
   for (const std::string& value : values) {
     lines.push_back(LabelLine(kBuiltInLabelName, value));
   }
-  files.WriteAll(file, JoinCrLf(lines));
+  files.WriteWorkFile(file, JoinCrLf(lines));
 }
 
 // Every record of the size file, also beyond the table's 30 entries.
@@ -155,7 +155,7 @@ void WriteLabelRecord(DosFiles& files, int n, const LabelSizeRecord& record) {
 }
 
 void RewriteLabelSizes(DosFiles& files, const LabelTable& table) {
-  AtomicRewrite rewrite = files.Rewrite(kLabelSizeFile, kLabelSizeTemp);
+  AtomicRewrite rewrite = files.RewriteWorkFile(kLabelSizeFile, kLabelSizeTemp);
   for (const LabelSizeRecord& record : table) rewrite.Write(record.ToBytes());
   rewrite.Commit();
 }
@@ -216,7 +216,7 @@ std::vector<std::string> ReplaceLabelLines(
 void RewriteWithoutLabel(DosFiles& files, std::string_view file,
                          std::string_view temp_file, std::string_view label) {
   const std::vector<std::string> kept = LinesWithout(files, file, label);
-  AtomicRewrite rewrite = files.Rewrite(file, temp_file);
+  AtomicRewrite rewrite = files.RewriteWorkFile(file, temp_file);
   rewrite.Write(JoinCrLf(kept));
   rewrite.Commit();
 }

@@ -114,7 +114,8 @@ void EditLabelContent(Session& s, LabelState& state, const LabelColours& c) {
   if (key == "F10") {
     const std::vector<std::string> values =
         StoredLines(rows, label_lines, box.text_width);
-    AtomicRewrite rewrite = files.Rewrite(kLabelContentFile, kLabelContentTemp);
+    AtomicRewrite rewrite =
+        files.RewriteWorkFile(kLabelContentFile, kLabelContentTemp);
     rewrite.Write(JoinCrLf(ReplaceLabelLines(file_lines, name, values)));
     rewrite.Commit();
   } else if (key == "F3") {

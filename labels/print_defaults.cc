@@ -278,7 +278,8 @@ void PrintDefaultsScreen::Save() {
   const std::vector<std::string> file_lines =
       files.Exists(kPrintDefaultsFile) ? files.ReadLines(kPrintDefaultsFile)
                                        : std::vector<std::string>{};
-  AtomicRewrite rewrite = files.Rewrite(kPrintDefaultsFile, kPrintDefaultsTemp);
+  AtomicRewrite rewrite =
+      files.RewriteWorkFile(kPrintDefaultsFile, kPrintDefaultsTemp);
   rewrite.Write(JoinCrLf(ReplaceLabelLines(file_lines, name_, values)));
   rewrite.Commit();
 }

@@ -45,7 +45,7 @@ std::optional<char> DriveOf(std::string_view word) {
 void Dir(Machine& machine, char drive, const std::string& target) {
   // The redirection file is made first, as the interpreter opens it before
   // the command runs: a drive that cannot be read leaves it empty.
-  machine.files().WriteAll(target, "");
+  machine.files().WriteWorkFile(target, "");
   const auto root = machine.files().Drives().Root(drive);
   if (!root) {
     ConsoleWrite(machine.screen(), "Ungültige Laufwerksangabe"_cp);
@@ -60,7 +60,7 @@ void Dir(Machine& machine, char drive, const std::string& target) {
     ConsoleWrite(machine.screen(), kNotReadyReading + std::string(1, drive));
     return;
   }
-  machine.files().WriteAll(target, JoinCrLf(*lines));
+  machine.files().WriteWorkFile(target, JoinCrLf(*lines));
 }
 
 void Format(Machine& machine, char drive, bool is_360) {

@@ -48,7 +48,8 @@ TEST_F(FileFaultsTest, AFailedAppendLeavesTheFileAsItWas) {
 }
 
 // Manual entry appends a record behind the last one, and a change writes
-// one in place: on a full disk neither may leave part of a record.
+// one in place: neither a full disk nor a crash, even one that tears the
+// write, may leave part of a record once the catalogue is opened again.
 TEST_F(FileFaultsTest, AFailedRecordWriteLeavesTheCatalogueAsItWas) {
   const std::string old_bytes = NumberedCatalogue(3);
   LabelRecord record = LabelRecord::FromBytes(Numbered(9));
@@ -65,13 +66,22 @@ TEST_F(FileFaultsTest, AFailedRecordWriteLeavesTheCatalogueAsItWas) {
   for (const Case& w : cases) {
     SCOPED_TRACE("record " + std::to_string(w.n));
     ForEachFault(
-        files(), [&] { WriteFile("T.ETT", old_bytes); },
+        files(),
+        [&] {
+          std::filesystem::remove_all(work_dir_);
+          std::filesystem::create_directories(work_dir_);
+          WriteFile("T.ETT", old_bytes);
+        },
         [&] {
           CatalogueFile file(files(), "T.ETT");
           file.Write(w.n, record);
         },
         [&](const FaultCase& c) {
-          EXPECT_TRUE(IsOldOrNew(c, ReadFile("T.ETT"), old_bytes, w.new_bytes));
+          EXPECT_TRUE(IsOldOrNew(c, ReadAfterReopening(files(), "T.ETT"),
+                                 old_bytes, w.new_bytes));
+          if (!c.MayLeaveTemporaryFiles()) {
+            EXPECT_EQ(Leftovers({"T.ETT"}), std::vector<std::string>{});
+          }
         });
   }
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
+#include "os/files/record_journal.h"
 #include "os/testing/headless.h"
 #include "support/fault_loop.h"
 #include "support/screen_test.h"
@@ -177,13 +180,14 @@ TEST_F(ManualEntryTest, AnyTwoCharactersAreStoredAsDiskTyp) {
 
 // A record saved on a failing disk: the error reaches the caller (the
 // error handler) and the catalogue holds whole records, the old ones or the
-// new one behind them.
+// new one behind them, also after a crash that tore the write.
 TEST_F(ManualEntryTest, AFailedSaveLeavesTheCatalogueAsItWas) {
   const std::string old_bytes = NumberedCatalogue(7);
   ForEachFault(
       s().machine.files(),
       [&] {
         WriteFile("ALT.ETT", old_bytes);
+        std::filesystem::remove(JournalPathOf(WorkPath("ALT.ETT")));
         while (backend_.Pending() > 0) backend_.ReadEvents(false);
         s().machine.keys().Clear();
         ChooseByName("alt", /*exists=*/true, /*has_records=*/true);
@@ -192,8 +196,9 @@ TEST_F(ManualEntryTest, AFailedSaveLeavesTheCatalogueAsItWas) {
       },
       [&] { ManualEntry(s()); },
       [&](const FaultCase& c) {
-        EXPECT_TRUE(IsOldOrNew(c, ReadFile("ALT.ETT"), old_bytes,
-                               NumberedCatalogue(8)));
+        EXPECT_TRUE(
+            IsOldOrNew(c, ReadAfterReopening(s().machine.files(), "ALT.ETT"),
+                       old_bytes, NumberedCatalogue(8)));
       });
 }
 

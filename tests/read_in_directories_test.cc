@@ -12,6 +12,7 @@
 #include "filecat_test_util.h"
 #include "os/command_interpreter.h"
 #include "os/cp437.h"
+#include "support/fault_loop.h"
 
 namespace ddz {
 namespace {
@@ -239,6 +240,63 @@ TEST_F(ReadInDirectoriesTest, EscAtTheStartPromptReadsNothing) {
   EXPECT_TRUE(ColoursAre(12, 35, 2, s().pal.bright_white, s().pal.blue));
   EXPECT_EQ(Text(14, 13, 35), "Diskette in Laufwerk  B:  einlegen.");
   EXPECT_EQ(Text(16, 13, 22), "< ENTER >   Start   //");
+}
+
+// A catalogue whose last line a text editor left without its line end: the
+// first new entry starts a line of its own.
+TEST_F(ReadInDirectoriesTest, AnUnendedLastLineIsEndedBeforeTheNewEntries) {
+  const std::string old_entry = FileEntry("ALT", "A", "TXT", "1");
+  for (const std::string& ending : {std::string{}, std::string("\r\n")}) {
+    SCOPED_TRACE(ending.empty() ? "no line end" : "CR LF");
+    WriteFile("TEST.KAT", old_entry + ending);
+    MakeFile(drive_a_ / "X.TXT", 3);
+    Keys({"CR", "a"});
+    Type("D1");
+    Keys({"CR", "CR", "ESC"});
+    ReadIn();
+    EXPECT_EQ(ReadFile("TEST.KAT"),
+              CrLfLines({old_entry, FileEntry("D1", "X", "TXT", "3")}));
+  }
+}
+
+// The read-in under every fault of the file seam: the catalogue keeps its
+// old entries or gains the diskette's whole, also when the storage tears a
+// write, and a failure (a full disk) leaves no listing behind, not even an
+// empty one.
+TEST_F(ReadInDirectoriesTest, AFaultLeavesTheOldCatalogueOrTheNewAndNoListing) {
+  const std::string old_bytes = CrLfLines({FileEntry("ALT", "A", "TXT", "1")});
+  const std::string new_bytes = CrLfLines({FileEntry("ALT", "A", "TXT", "1"),
+                                           FileEntry("D1", "X", "TXT", "3"),
+                                           FileEntry("D1", "Y", "TXT", "4")});
+  MakeFile(drive_a_ / "X.TXT", 3);
+  MakeFile(drive_a_ / "Y.TXT", 4);
+  ForEachFault(
+      s().machine.files(),
+      [&] {
+        WriteFile("TEST.KAT", old_bytes);
+        fs::remove(WorkPath("Datei.INT"));
+        while (backend_.Pending() > 0) backend_.ReadEvents(false);
+        s().machine.keys().Clear();
+        Keys({"CR", "a"});
+        Type("D1");
+        Keys({"CR", "CR", "ESC"});
+      },
+      [&] { ReadIn(); },
+      [&](const FaultCase& c) {
+        const std::string now = ReadFile("TEST.KAT");
+        // The order of the two files is the file system's.
+        EXPECT_TRUE(now == old_bytes || SplitCrLf(now).size() == 3)
+            << now.size() << " bytes";
+        if (now != old_bytes) {
+          std::vector<std::string> lines = SplitCrLf(now);
+          std::sort(lines.begin(), lines.end());
+          EXPECT_EQ(CrLfLines(lines), new_bytes);
+        }
+        if (c.error != 0 && !c.crash) {
+          EXPECT_EQ(now, old_bytes);
+          EXPECT_FALSE(FileExists("Datei.INT"));
+        }
+      });
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST_F(WriterFaultsTest, EveryWriterLeavesTheOldFileOrTheNewOne) {
         },
         [&] { c.write(files); },
         [&](const FaultCase& f) {
-          EXPECT_TRUE(
-              IsOldOrNew(f, ReadFile(c.file), c.old_bytes, c.new_bytes));
+          EXPECT_TRUE(IsOldOrNew(f, ReadAfterReopening(files, c.file),
+                                 c.old_bytes, c.new_bytes));
           if (f.MayLeaveTemporaryFiles()) return;
           int files_left = 0;
           for ([[maybe_unused]] const auto& entry :

@@ -181,7 +181,7 @@ void SaveScreenToFile(Session& s, std::string& name, int number) {
     image += static_cast<char>(cell.ch);
     image += static_cast<char>(cell.attr);
   }
-  s.machine.files().WriteAll(name, image);
+  s.machine.files().WriteWorkFile(name, image);
 }
 
 void LoadScreenFromFile(Session& s, std::string& name, int number) {

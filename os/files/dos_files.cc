@@ -7,6 +7,7 @@
 
 #include "os/cp437.h"
 #include "os/drives/image_drive.h"
+#include "os/files/record_journal.h"
 #include "os/program_data.h"
 #include "os/runtime_error.h"
 
@@ -174,6 +175,24 @@ int OpenFlags(HostFile::Mode mode) {
 bool CreatesWhenMissing(HostFile::Mode mode) {
   return mode == HostFile::Mode::kCreateReadWrite ||
          mode == HostFile::Mode::kAppend;
+}
+
+// A file whose permission bits allow no one to write it is read-only, as
+// DOS's read-only attribute: it is not replaced either (a rename over it
+// needs only a writable directory), also not for the root user, whom the
+// permission bits do not stop. One the user may not write is refused the
+// same way. A name that is no file (yet) is left to the writer.
+void RefuseReadOnlyFile(HostFs& host, const fs::path& path) {
+  HostStat stat;
+  if (host.Stat(path, stat) != 0 || stat.type != HostStat::Type::kFile) return;
+  int error = (stat.mode & 0222) == 0 ? EACCES : 0;
+  if (error == 0) {
+    int fd = -1;
+    error = host.Open(path, O_WRONLY | O_NONBLOCK, fd);
+    if (error == 0) host.Close(fd);
+  }
+  if (error == EACCES || error == EPERM || error == EROFS)
+    throw RuntimeError(err::kPermissionDenied, path.string());
 }
 
 // Rename and delete act on plain files (or links to them) only: a missing
@@ -403,21 +422,33 @@ void DosFiles::WriteAll(std::string_view name, std::string_view bytes) {
 }
 
 void DosFiles::Append(std::string_view name, std::string_view bytes) {
-  HostFile file(Resolve(name), HostFile::Mode::kAppend, *host_);
-  const std::uintmax_t old_size = file.Size();
-  try {
-    file.Write(bytes);
-    file.Sync();
-  } catch (const RuntimeError&) {
-    // A disk that filled up part-way leaves no half-written tail.
-    try {
-      file.Truncate(old_size);
-    } catch (const RuntimeError&) {
+  AppendTo(name, bytes, false);
+}
+
+void DosFiles::AppendLines(std::string_view name, std::string_view lines) {
+  AppendTo(name, lines, true);
+}
+
+void DosFiles::AppendTo(std::string_view name, std::string_view bytes,
+                        bool end_last_line) {
+  const bool exists = Exists(name);
+  if (exists && bytes.empty()) return;
+  if (!exists) {
+    // What stands under the name and is no file (a pipe, a directory, a
+    // link to nothing) is neither replaced nor written through.
+    HostStat stat;
+    const fs::path path = Resolve(name);
+    if (const int error = host_->LinkStat(path, stat); error == 0) {
+      throw RuntimeError(err::kPathFileAccessError, path.string());
+    } else if (error != ENOENT) {
+      ThrowErrno(error, path.string());
     }
-    throw;
   }
-  // Closed on leaving: once the bytes are on disk, a failing close loses
-  // nothing.
+  std::string text = exists ? ReadAll(name) : std::string{};
+  if (end_last_line && !text.empty() && text.back() != '\n' &&
+      text.back() != '\r')
+    text += "\r\n";
+  WriteAll(name, text.append(bytes));
 }
 
 RecordFile DosFiles::OpenRecords(std::string_view name,
@@ -447,10 +478,26 @@ AtomicRewrite DosFiles::RewriteHostFile(fs::path target,
       link.type == HostStat::Type::kLink && host_->Stat(target, file) == 0 &&
       file.type == HostStat::Type::kFile &&
       host_->RealPath(target, real) == 0) {
+    RefuseReadOnlyFile(*host_, real);
     fs::path beside = real.parent_path() / temp.filename();
     return AtomicRewrite(std::move(real), std::move(beside), *host_);
   }
+  RefuseReadOnlyFile(*host_, target);
   return AtomicRewrite(std::move(target), temp, *host_);
+}
+
+void DosFiles::WriteWorkFile(std::string_view name, std::string_view bytes) {
+  fs::path target = Resolve(name);
+  fs::path temp = target;
+  temp += ".new";
+  AtomicRewrite rewrite(std::move(target), temp, *host_);
+  rewrite.Write(bytes);
+  rewrite.Commit();
+}
+
+AtomicRewrite DosFiles::RewriteWorkFile(std::string_view name,
+                                        std::string_view temp_name) const {
+  return AtomicRewrite(Resolve(name), Resolve(temp_name), *host_);
 }
 
 std::vector<std::string> DosFiles::ReadDataFileLines(
@@ -505,6 +552,12 @@ HostFile::HostFile(const fs::path& path, Mode mode, HostFs& host)
     fd_ = -1;
     if (stat_error != 0) ThrowErrno(stat_error, path.string());
     throw RuntimeError(err::kPathFileAccessError, path.string());
+  }
+  // A read-only file is not written, also by the root user.
+  if (mode != Mode::kRead && (stat.mode & 0222) == 0) {
+    host.Close(fd_);
+    fd_ = -1;
+    throw RuntimeError(err::kPermissionDenied, path.string());
   }
   const int now = ::fcntl(fd_, F_GETFL);
   if (now >= 0) ::fcntl(fd_, F_SETFL, now & ~O_NONBLOCK);
@@ -598,9 +651,19 @@ void HostFile::Close() {
     ThrowErrno(error, path_.string());
 }
 
+namespace {
+// A record file is opened only after a write that a crash interrupted has
+// been put back.
+HostFile OpenAfterRollBack(const fs::path& path, HostFile::Mode mode,
+                           HostFs& host) {
+  RollBackInterruptedWrite(host, path);
+  return HostFile(path, mode, host);
+}
+}  // namespace
+
 RecordFile::RecordFile(const fs::path& path, std::size_t record_length,
                        HostFs& host, HostFile::Mode mode)
-    : file_(path, mode, host), length_(record_length) {}
+    : file_(OpenAfterRollBack(path, mode, host)), length_(record_length) {}
 
 std::uintmax_t RecordFile::WholeRecords() const {
   return file_.Size() / length_;
@@ -626,20 +689,27 @@ void RecordFile::Write(std::uintmax_t n, std::string_view record) {
   bytes.resize(length_, '\0');
   const std::uintmax_t offset = (n - 1) * length_;
   const std::uintmax_t old_size = file_.Size();
-  // What the write covers of the old file, to put back after a failure.
+  // What the write covers of the old file, to put back after a failure,
+  // and after a crash from the journal.
   const std::string old_bytes =
       offset < old_size ? file_.ReadAt(offset, length_) : std::string{};
+  HostFs& host = file_.host();
+  WriteJournal(host, file_.path(), offset, old_size, old_bytes);
   try {
     file_.WriteAt(offset, bytes);
     file_.Sync();
+    RemoveJournal(host, file_.path());
   } catch (const RuntimeError&) {
     // Put back what may be half written: the overwritten bytes, and the old
     // length in place of whatever the write added (a full disk must not
-    // leave part of a record that the next one would land behind).
+    // leave part of a record that the next one would land behind). Once
+    // that is on disk the journal has done its part; when it is not, the
+    // journal stays and the next opening puts the bytes back.
     try {
       if (!old_bytes.empty()) file_.WriteAt(offset, old_bytes);
       file_.Truncate(old_size);
       file_.Sync();
+      host.Unlink(JournalPathOf(file_.path()));
     } catch (const RuntimeError&) {
     }
     throw;

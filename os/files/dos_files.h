@@ -74,11 +74,19 @@ class DosFiles {
   // Lines without their CR LF (a lone LF ends a line too); a last line
   // without an ending counts.
   std::vector<std::string> ReadLines(std::string_view name) const;
-  // Writes the whole file through a temporary file renamed over it.
+  // Writes the whole file through a temporary file renamed over it. A
+  // read-only file (no write permission bit, or one the user may not
+  // write) is error 70.
   void WriteAll(std::string_view name, std::string_view bytes);
-  // Adds the bytes at the end, flushed to disk; a failure leaves the file
-  // as it was.
+  // Adds the bytes at the end of a small file (a missing one is created):
+  // the file is written anew with them through a temporary file, so that a
+  // failure or a crash, even one that tears a write, leaves the old file or
+  // the new one whole.
   void Append(std::string_view name, std::string_view bytes);
+  // The same for lines of a text file (each ended by CR LF): a last line
+  // the file leaves without a line end (as a text editor may) is ended
+  // first, so that the first new line does not join it.
+  void AppendLines(std::string_view name, std::string_view lines);
 
   // The record file of a DOS name, opened for reading and writing (created
   // empty when it does not exist).
@@ -92,8 +100,19 @@ class DosFiles {
   // temp_name and put in its place by Commit. A name that is a symbolic
   // link to a file has that file replaced, in its own directory, and the
   // link stays.
+  // A read-only file is error 70, as for WriteAll.
   AtomicRewrite Rewrite(std::string_view name,
                         std::string_view temp_name) const;
+
+  // The work files of the program (the label definitions, the listings of
+  // the directory command, the screen image) are created afresh: the new
+  // version is written into a temporary file made exclusively and renamed
+  // over the name itself, so that whatever stood there (a symbolic link
+  // to another file, a read-only file) is replaced and nothing is ever
+  // written through it.
+  void WriteWorkFile(std::string_view name, std::string_view bytes);
+  AtomicRewrite RewriteWorkFile(std::string_view name,
+                                std::string_view temp_name) const;
 
   // The lines of one of the program's own read-only data files (the help
   // texts): the working directory's copy, else the first of the data
@@ -106,6 +125,8 @@ class DosFiles {
   }
 
  private:
+  void AppendTo(std::string_view name, std::string_view bytes,
+                bool end_last_line);
   AtomicRewrite RewriteHostFile(std::filesystem::path target,
                                 const std::filesystem::path& temp) const;
 
@@ -173,9 +194,11 @@ class RecordFile {
   std::string Read(std::uintmax_t n) const { return ReadRun(n, 1); }
   // Records n to n + count - 1 in one read, filled up the same way.
   std::string ReadRun(std::uintmax_t n, std::size_t count) const;
-  // Writes record n and flushes it to disk. A failure (a full disk) puts
-  // back the bytes it overwrote and the old length, so that the file is
-  // exactly as before.
+  // Writes record n and flushes it to disk, through a rollback journal
+  // (os/files/record_journal.h): a crash or power loss, even one that tears
+  // the write, leaves the old record or the new one once the file is opened
+  // again. A failure (a full disk) puts back the bytes it overwrote and the
+  // old length, so that the file is exactly as before.
   void Write(std::uintmax_t n, std::string_view record);
   // Every write was flushed to disk when it was made, so a close that fails
   // has lost nothing and is not reported.

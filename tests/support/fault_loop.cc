@@ -8,7 +8,9 @@ namespace ddz {
 namespace {
 
 std::string Describe(const FaultCase& c) {
+  if (c.power_lost_after) return "power lost after a run without a fault";
   if (c.call == 0) return "run without a fault";
+  if (c.torn) return "write " + std::to_string(c.call) + " torn";
   return (c.crash ? "crash at host call " : "failing host call ") +
          std::to_string(c.call);
 }
@@ -25,7 +27,9 @@ int ForEachFault(DosFiles& files, const std::function<void()>& setup,
     SCOPED_TRACE(Describe(c));
     setup();
     faulty.Reset();
-    if (c.crash) {
+    if (c.torn) {
+      faulty.TearWrite(c.call);
+    } else if (c.crash) {
       faulty.CrashAtCall(c.call);
     } else if (c.call > 0) {
       faulty.FailCall(c.call, errno_value);
@@ -38,6 +42,7 @@ int ForEachFault(DosFiles& files, const std::function<void()>& setup,
       throw;
     }
     files.UseHost(real);
+    if (c.power_lost_after) faulty.PowerOff();
     if (c.call > 0) {
       EXPECT_TRUE(faulty.fault_hit()) << "the call was not made";
     } else {
@@ -47,14 +52,23 @@ int ForEachFault(DosFiles& files, const std::function<void()>& setup,
       EXPECT_EQ(c.error, ErrorNumberFromErrno(errno_value));
     }
     check(c);
-    return faulty.calls();
+    return std::pair(faulty.calls(), faulty.writes());
   };
-  const int calls = run(FaultCase{});
+  const auto [calls, writes] = run(FaultCase{});
   EXPECT_GT(calls, 0) << "the action made no host call";
+  run(FaultCase{.power_lost_after = true});
   for (bool crash : {false, true}) {
-    for (int n = 1; n <= calls; ++n) run(FaultCase{n, crash, 0});
+    for (int n = 1; n <= calls; ++n) run(FaultCase{.call = n, .crash = crash});
   }
+  for (int n = 1; n <= writes; ++n)
+    run(FaultCase{.call = n, .crash = true, .torn = true});
   return calls;
+}
+
+std::string ReadAfterReopening(const DosFiles& files, std::string_view name) {
+  if (!files.Exists(name)) return {};
+  RecordFile file = files.OpenRecordsForReading(name, 1);
+  return file.file().ReadAt(0, static_cast<std::size_t>(file.Size()));
 }
 
 ::testing::AssertionResult IsOneOf(

@@ -1,0 +1,148 @@
+#include "os/files/record_journal.h"
+
+#include <fcntl.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+
+#include "os/files/dos_files.h"
+#include "os/runtime_error.h"
+
+namespace ddz {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr std::string_view kMagic = "DDZ-JRN1";
+// The magic, then offset, old size, saved length and checksum, 8 bytes
+// each, low byte first; then the saved bytes.
+constexpr std::size_t kHeaderBytes = 8 + 4 * 8;
+
+void PutNumber(std::string& out, std::uint64_t value) {
+  for (int i = 0; i < 8; ++i)
+    out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::uint64_t NumberAt(std::string_view bytes, std::size_t at) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < 8; ++i)
+    value |= std::uint64_t{static_cast<unsigned char>(bytes[at + i])}
+             << (8 * i);
+  return value;
+}
+
+// FNV-1a over the numbers and the saved bytes: a journal torn anywhere
+// does not pass for a whole one.
+std::uint64_t Checksum(std::string_view numbers, std::string_view saved) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (std::string_view part : {numbers, saved}) {
+    for (char c : part) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 1099511628211ULL;
+    }
+  }
+  return hash;
+}
+
+struct Journal {
+  std::uintmax_t offset = 0;
+  std::uintmax_t old_size = 0;
+  std::string saved;
+};
+
+std::optional<Journal> Parse(std::string_view bytes) {
+  if (bytes.size() < kHeaderBytes || !bytes.starts_with(kMagic))
+    return std::nullopt;
+  Journal journal;
+  journal.offset = NumberAt(bytes, 8);
+  journal.old_size = NumberAt(bytes, 16);
+  const std::uint64_t length = NumberAt(bytes, 24);
+  if (length != bytes.size() - kHeaderBytes) return std::nullopt;
+  journal.saved = std::string(bytes.substr(kHeaderBytes));
+  if (NumberAt(bytes, 32) != Checksum(bytes.substr(8, 24), journal.saved))
+    return std::nullopt;
+  return journal;
+}
+
+void SyncDirectoryOf(HostFs& host, const fs::path& path) {
+  if (const int error = host.SyncDirectory(path.parent_path()); error != 0)
+    ThrowErrno(error, path.parent_path().string());
+}
+
+}  // namespace
+
+fs::path JournalPathOf(const fs::path& file) {
+  return file.parent_path() / ("." + file.filename().string() + "-journal");
+}
+
+void WriteJournal(HostFs& host, const fs::path& file, std::uintmax_t offset,
+                  std::uintmax_t old_size, std::string_view old_bytes) {
+  std::string numbers;
+  PutNumber(numbers, offset);
+  PutNumber(numbers, old_size);
+  PutNumber(numbers, old_bytes.size());
+  std::string bytes(kMagic);
+  bytes += numbers;
+  PutNumber(bytes, Checksum(numbers, old_bytes));
+  bytes += old_bytes;
+  const fs::path path = JournalPathOf(file);
+  host.Unlink(path);
+  try {
+    HostFile journal(path, HostFile::Mode::kCreateNew, host);
+    journal.Write(bytes);
+    journal.Sync();
+    journal.Close();
+    SyncDirectoryOf(host, path);
+  } catch (const RuntimeError& error) {
+    // A name taken meanwhile by something else is not ours to remove.
+    if (error.number() != err::kFileAlreadyExists) host.Unlink(path);
+    throw;
+  }
+}
+
+void RemoveJournal(HostFs& host, const fs::path& file) {
+  const fs::path path = JournalPathOf(file);
+  if (const int error = host.Unlink(path); error != 0)
+    ThrowErrno(error, path.string());
+  // The record is on disk: a journal that comes back after a crash puts
+  // back the same old bytes, which loses this write but tears nothing.
+  host.SyncDirectory(path.parent_path());
+}
+
+void RollBackInterruptedWrite(HostFs& host, const fs::path& file) {
+  const fs::path path = JournalPathOf(file);
+  HostStat stat;
+  if (const int error = host.LinkStat(path, stat); error != 0) {
+    if (error == ENOENT || error == ENOTDIR) return;
+    ThrowErrno(error, path.string());
+  }
+  if (stat.type != HostStat::Type::kFile) return;  // not a journal of ours
+  std::optional<Journal> journal;
+  {
+    HostFile reader(path, HostFile::Mode::kRead, host);
+    journal = Parse(reader.ReadAt(0, static_cast<std::size_t>(reader.Size())));
+  }
+  if (journal) {
+    std::optional<HostFile> target;
+    try {
+      target.emplace(file, HostFile::Mode::kReadWrite, host);
+    } catch (const RuntimeError& error) {
+      // Gone, or not to be written now: the journal waits.
+      if (error.number() == err::kFileNotFound ||
+          error.number() == err::kPermissionDenied)
+        return;
+      throw;
+    }
+    if (!journal->saved.empty())
+      target->WriteAt(journal->offset, journal->saved);
+    target->Truncate(journal->old_size);
+    target->Sync();
+  }
+  if (const int error = host.Unlink(path); error != 0 && error != ENOENT) {
+    if (error == EACCES || error == EPERM || error == EROFS) return;
+    ThrowErrno(error, path.string());
+  }
+  host.SyncDirectory(path.parent_path());
+}
+
+}  // namespace ddz
