@@ -1,5 +1,6 @@
 #include "filecat/search_criterion.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "os/cp437.h"
@@ -13,7 +14,6 @@ constexpr std::size_t kFileNameColumn = 10;
 constexpr std::size_t kIdentColumn = 1;
 constexpr std::size_t kExtensionColumn = 19;
 constexpr std::size_t kSizeColumn = 22;
-constexpr std::size_t kSizeWidth = 9;
 
 std::size_t StartColumn(SearchKind kind) {
   switch (kind) {
@@ -72,10 +72,42 @@ int MaxSearchInput(SearchKind kind) {
   return 7;
 }
 
-std::optional<long long> NumericValue(std::string_view text) {
+namespace {
+
+// The value of the number a text begins with, before rounding.
+std::optional<double> NumberOf(std::string_view text) {
   const std::string number = NumberPrefix(text);
   if (number.empty()) return std::nullopt;
-  return RoundHalfEven(std::strtod(number.c_str(), nullptr));
+  return std::strtod(number.c_str(), nullptr);
+}
+
+// The nearest whole number, half to even; nothing beyond the range.
+std::optional<long long> Whole(double value) {
+  constexpr double kLimit = 9223372036854775808.0;  // 2^63
+  if (!(value >= -kLimit && value < kLimit)) return std::nullopt;
+  return RoundHalfEven(value);
+}
+
+// The size of an entry: the number in the size field from its first
+// column on, read to its end, which lies behind the field when the size
+// has more digits than the field has columns. It ends at the first blank,
+// as the date follows it after blanks.
+std::optional<long long> EntrySize(std::string_view entry) {
+  if (entry.size() <= kSizeColumn - 1) return std::nullopt;
+  std::string_view size = entry.substr(kSizeColumn - 1);
+  size.remove_prefix(std::min(size.find_first_not_of(' '), size.size()));
+  size = size.substr(0, size.find(' '));
+  const std::optional<double> value = NumberOf(size);
+  if (!value) return std::nullopt;
+  return Whole(*value);
+}
+
+}  // namespace
+
+std::optional<long long> NumericValue(std::string_view text) {
+  const std::optional<double> value = NumberOf(text);
+  if (!value) return std::nullopt;
+  return Whole(*value);
 }
 
 SearchCriterion MakeCriterion(SearchKind kind, const std::string& input) {
@@ -89,7 +121,12 @@ SearchCriterion MakeCriterion(SearchKind kind, const std::string& input) {
     criterion.mode = SearchCriterion::Mode::kGreater;
     number.remove_prefix(1);
   }
-  criterion.query = NumericValue(number).value_or(0);
+  // A text that begins with no number is 0.
+  if (const std::optional<double> value = NumberOf(number)) {
+    const std::optional<long long> whole = Whole(*value);
+    criterion.query = whole.value_or(0);
+    criterion.query_out_of_range = !whole;
+  }
   return criterion;
 }
 
@@ -101,10 +138,8 @@ std::string SearchTitleText(const SearchCriterion& criterion) {
 bool Matches(const SearchCriterion& criterion, std::string_view entry) {
   const std::size_t start = StartColumn(criterion.kind) - 1;
   if (criterion.kind == SearchKind::kSize) {
-    if (entry.size() <= start) return false;
-    const std::optional<long long> size =
-        NumericValue(entry.substr(start, kSizeWidth));
-    if (!size) return false;
+    const std::optional<long long> size = EntrySize(entry);
+    if (!size || criterion.query_out_of_range) return false;
     switch (criterion.mode) {
       case SearchCriterion::Mode::kEqual:
         return *size == criterion.query;

@@ -36,9 +36,12 @@ std::string DirectoryEntryLine(const DosDirEntry& entry) {
   std::string base = entry.dos_name.substr(0, dot);
   std::string ext =
       dot == std::string::npos ? std::string{} : entry.dos_name.substr(dot + 1);
-  std::string size = entry.is_directory
-                         ? std::string(" <DIR>   ")
-                         : PadLeft(std::to_string(entry.size), 9);
+  // A size of more digits than the 9 columns keeps one blank before it
+  // and takes the columns it needs; the date moves right.
+  const std::string digits = std::to_string(entry.size);
+  std::string size = entry.is_directory ? std::string(" <DIR>   ")
+                     : digits.size() > 9 ? " " + digits
+                                         : PadLeft(digits, 9);
   return PadRight(base, 8) + " " + PadRight(ext, 3) + size + "  " +
          DateAndTime(entry.modified);
 }

@@ -17,7 +17,9 @@ namespace ddz {
 
 // One entry line: name in columns 1-8, a blank, the extension in 10-12, the
 // size right-aligned in 13-21 (" <DIR>   " there for a subdirectory), two
-// blanks, the date DD.MM.YY, two blanks and the time HH:MM (local time).
+// blanks, the date DD.MM.YY, two blanks and the time HH:MM (local time). A
+// size of ten digits or more (1,000,000,000 bytes) follows the extension
+// after one blank and pushes the date to the right.
 std::string DirectoryEntryLine(const DosDirEntry& entry);
 
 // The whole listing as CP437 lines without their line ends: an empty line,

@@ -8,6 +8,7 @@
 
 #include "filecat_test_util.h"
 #include "os/cp437.h"
+#include "os/dir_listing.h"
 
 namespace ddz {
 namespace {
@@ -79,6 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
                   FileEntry("D", "A", "B", "123456789"), true},
         MatchCase{"SizeGreaterNotEqual", SearchKind::kSize, ">300",
                   FileEntry("D", "A", "B", "300"), false},
+        MatchCase{"SizeOfTenDigitsIsReadWhole", SearchKind::kSize, "<6e8",
+                  FileEntry("D", "A", "B", " 5000000000"), false},
+        MatchCase{"SizeOfTenDigitsIsGreater", SearchKind::kSize, ">6e8",
+                  FileEntry("D", "A", "B", " 5000000000"), true},
+        MatchCase{"SizeOfTenDigitsEqual", SearchKind::kSize, "5e9",
+                  FileEntry("D", "A", "B", " 5000000000"), true},
+        // As earlier versions wrote it, without a blank after the extension.
+        MatchCase{"SizeRightAfterTheExtension", SearchKind::kSize, "<6e8",
+                  FileEntry("D", "A", "B", "5000000000"), false},
+        MatchCase{"QueryOutOfRangeFindsNothing", SearchKind::kSize, ">1e99",
+                  FileEntry("D", "A", "B", "123"), false},
+        MatchCase{"QueryOutOfRangeNotEvenLess", SearchKind::kSize, "<1e99",
+                  FileEntry("D", "A", "B", "123"), false},
+        MatchCase{"EntryOutOfRangeMatchesNothing", SearchKind::kSize, ">0",
+                  FileEntry("D", "A", "B", "1e99"), false},
         MatchCase{"DirectoryHasNoSize", SearchKind::kSize, "<300", kDir, false},
         MatchCase{"DirectoryNotEvenZero", SearchKind::kSize, "0", kDir, false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -97,8 +113,38 @@ TEST(NumericValueTest, ReadsTheNumberATextBeginsWith) {
   EXPECT_EQ(NumericValue("-3"), -3);
   EXPECT_EQ(NumericValue("1e3"), 1000);
   EXPECT_EQ(NumericValue(" <DIR>"), std::nullopt);
+  EXPECT_EQ(NumericValue("1e99"), std::nullopt);
   EXPECT_EQ(NumericValue(""), std::nullopt);
   EXPECT_EQ(MakeCriterion(SearchKind::kSize, "<").query, 0);
+}
+
+// A file of a billion bytes or more keeps one blank between its extension
+// and its size in the listing, the date moving right, and the search reads
+// the whole size.
+TEST(SearchCriterionSizeTest, LongSizesKeepTheirColumnsAndCompareWhole) {
+  struct Case {
+    std::uintmax_t size;
+    std::string line;
+  };
+  const Case cases[] = {
+      {999999999, "BIG      DAT999999999  "},
+      {1000000000, "BIG      DAT 1000000000  "},
+      {5000000000, "BIG      DAT 5000000000  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    DosDirEntry file;
+    file.dos_name = "BIG.DAT";
+    file.size = c.size;
+    const std::string line = DirectoryEntryLine(file);
+    EXPECT_EQ(line.substr(0, c.line.size()), c.line);
+    EXPECT_EQ(line.size(), c.line.size() + 15);  // the date and the time
+    const std::string entry = "D1      /" + line;
+    EXPECT_TRUE(Matches(MakeCriterion(SearchKind::kSize, ">6e8"), entry));
+    EXPECT_FALSE(Matches(MakeCriterion(SearchKind::kSize, "<6e8"), entry));
+    EXPECT_EQ(Matches(MakeCriterion(SearchKind::kSize, ">4e9"), entry),
+              c.size > 4000000000);
+  }
 }
 
 }  // namespace
