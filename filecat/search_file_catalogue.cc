@@ -151,12 +151,11 @@ void DeleteFoundEntries(Session& s, const std::string& name,
   ShowNotice(s, {s.pal.yellow, s.pal.blue, s.pal.yellow, s.pal.yellow},
              {20, 10, 60, 14}, {10, 35, "  ACHTUNG  "},
              {{12, 30, "Einträge werden gelöscht"_cp}});
+  // The file is written anew (a read-only one is refused) and deleted when
+  // nothing is left in it.
   DosFiles& files = s.machine.files();
-  if (kept.empty()) {
-    files.Delete(name);
-  } else {
-    RewriteFileEntries(files, name, kept);
-  }
+  RewriteFileEntries(files, name, kept);
+  if (kept.empty()) files.Delete(name);
   NoticeUntilKey(s, {s.pal.yellow, s.pal.red, s.pal.yellow, s.pal.bright_white},
                  {22, 12, 62, 16}, {12, 37, "  ACHTUNG  "},
                  {{13, 32, "Einträge sind gelöscht."_cp},

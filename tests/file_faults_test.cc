@@ -1,9 +1,13 @@
 // Every writer of the file services under the fault loop: each host call
 // failing in turn, and a crash at each. The file is always the old version
 // or the new one, byte for byte, and a failure leaves no temporary file.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "catalogue_test_util.h"
 #include "os/files/dos_files.h"
@@ -160,6 +164,27 @@ TEST_F(FileFaultsTest, ARenameMovesTheFileOrLeavesIt) {
         if (c.error != 0 && !c.crash) {
           EXPECT_EQ(c.error, err::kDiskFull);
         }
+        // Reported done, it stays done when the power goes.
+        if (c.error == 0 && !c.crash) {
+          EXPECT_TRUE(FileExists("NEU.DAT"));
+        }
+      });
+}
+
+TEST_F(FileFaultsTest, ADeletionRemovesTheFileOrLeavesIt) {
+  ForEachFault(
+      files(),
+      [&] {
+        WriteFile("ALT.DAT", "inhalt");
+        WriteFile("ANDERE.DAT", "bleibt");
+      },
+      [&] { files().Delete("ALT.DAT"); },
+      [&](const FaultCase& c) {
+        if (FileExists("ALT.DAT")) {
+          EXPECT_EQ(ReadFile("ALT.DAT"), "inhalt");
+          EXPECT_TRUE(c.error != 0 || c.crash) << "reported done";
+        }
+        EXPECT_EQ(ReadFile("ANDERE.DAT"), "bleibt");
       });
 }
 
@@ -178,6 +203,144 @@ TEST_F(FileFaultsTest, TheCrashSimulationDropsWhatWasNotSynced) {
   files().UseHost(PosixHostFs());
   EXPECT_TRUE(faulty.crashed());
   EXPECT_EQ(ReadFile("T.DAT"), "neu");
+}
+
+// Directory entries are durable only once their directory is synced: a
+// file created, renamed or removed since then is, after a crash, not
+// there, under its old name, or back with the content it had at its last
+// sync.
+TEST_F(FileFaultsTest, TheCrashSimulationUndoesDirectoryChangesNotSynced) {
+  struct Case {
+    const char* change;
+    std::function<void(FaultyHostFs&)> make;
+    std::vector<std::pair<std::string, std::string>> after_sync;
+    std::vector<std::pair<std::string, std::string>> without_sync;
+  };
+  const auto write_new = [this](FaultyHostFs& host, const char* name) {
+    HostFile file(WorkPath(name), HostFile::Mode::kCreateNew, host);
+    file.Write("neu");
+    file.Sync();
+  };
+  const Case cases[] = {
+      {"create",
+       [&](FaultyHostFs& host) { write_new(host, "NEU.DAT"); },
+       {{"ALT.DAT", "alt"}, {"NEU.DAT", "neu"}},
+       {{"ALT.DAT", "alt"}, {"NEU.DAT", ""}}},
+      {"rename over a file",
+       [&](FaultyHostFs& host) {
+         write_new(host, "NEU.DAT");
+         host.SyncDirectory(work_dir_);
+         host.Rename(WorkPath("NEU.DAT"), WorkPath("ALT.DAT"));
+       },
+       {{"ALT.DAT", "neu"}, {"NEU.DAT", ""}},
+       {{"ALT.DAT", "alt"}, {"NEU.DAT", "neu"}}},
+      {"unlink",
+       [&](FaultyHostFs& host) { host.Unlink(WorkPath("ALT.DAT")); },
+       {{"ALT.DAT", ""}},
+       {{"ALT.DAT", "alt"}}},
+      {"create and unlink",
+       [&](FaultyHostFs& host) {
+         write_new(host, "NEU.DAT");
+         host.Unlink(WorkPath("NEU.DAT"));
+       },
+       {{"NEU.DAT", ""}},
+       {{"NEU.DAT", ""}}},
+  };
+  for (const Case& c : cases) {
+    for (bool synced : {true, false}) {
+      SCOPED_TRACE(std::string(c.change) + (synced ? ", synced" : ""));
+      std::filesystem::remove(WorkPath("NEU.DAT"));
+      WriteFile("ALT.DAT", "alt");
+      FaultyHostFs faulty;
+      c.make(faulty);
+      if (synced) faulty.SyncDirectory(work_dir_ / "");
+      faulty.PowerOff();
+      for (const auto& [name, bytes] : synced ? c.after_sync : c.without_sync) {
+        EXPECT_EQ(FileExists(name) ? ReadFile(name) : "", bytes) << name;
+      }
+    }
+  }
+}
+
+TEST_F(FileFaultsTest, ATornWriteLeavesHalfOfItOverTheSyncedFile) {
+  FaultyHostFs faulty;
+  WriteFile("T.DAT", "0123456789");
+  HostFile file(WorkPath("T.DAT"), HostFile::Mode::kReadWrite, faulty);
+  file.WriteAt(0, "ab");  // not synced: lost
+  faulty.TearWrite(faulty.writes() + 1);
+  EXPECT_EQ(ErrorNumberOf([&] { file.WriteAt(4, "ABCDEF"); }),
+            err::kDeviceIoError);
+  EXPECT_TRUE(faulty.crashed());
+  EXPECT_EQ(ReadFile("T.DAT"), "0123ABC789");
+}
+
+// The loop catches writers that are not safe: a rewrite that renames its
+// temporary file without syncing the directory (lost at a power loss
+// after it reported success), and bytes written in place without a
+// journal (torn half new, half old, though a failure puts them back).
+TEST_F(FileFaultsTest, TheFaultLoopCatchesUnsafeWriters) {
+  const auto rewrite_without_directory_sync = [this] {
+    HostFs& host = files().Host();
+    {
+      HostFile temp(WorkPath("T.NEW"), HostFile::Mode::kCreateNew, host);
+      temp.Write("neu und l\x84nger");
+      temp.Sync();
+    }
+    if (const int error = host.Rename(WorkPath("T.NEW"), WorkPath("T.DAT")))
+      ThrowErrno(error);
+  };
+  // Puts the old bytes back after a failure, so that only a torn write
+  // shows what is wrong.
+  const auto write_in_place = [this] {
+    HostFile file(WorkPath("T.DAT"), HostFile::Mode::kReadWrite,
+                  files().Host());
+    try {
+      file.WriteAt(0, "neu und l\x84nger");
+      file.Sync();
+    } catch (const RuntimeError&) {
+      try {
+        file.WriteAt(0, "alt und kurz");
+        file.Truncate(12);
+        file.Sync();
+      } catch (const RuntimeError&) {
+      }
+      throw;
+    }
+  };
+  struct Unsafe {
+    const char* writer;
+    std::function<void()> write;
+  };
+  for (const Unsafe& u :
+       {Unsafe{"rename without a directory sync",
+               rewrite_without_directory_sync},
+        Unsafe{"in place without a journal", write_in_place}}) {
+    ::testing::TestPartResultArray failures;
+    {
+      ::testing::ScopedFakeTestPartResultReporter intercept(
+          ::testing::ScopedFakeTestPartResultReporter::
+              INTERCEPT_ONLY_CURRENT_THREAD,
+          &failures);
+      ForEachFault(
+          files(),
+          [&] {
+            std::filesystem::remove(WorkPath("T.NEW"));
+            WriteFile("T.DAT", "alt und kurz");
+          },
+          u.write,
+          [&](const FaultCase& c) {
+            EXPECT_TRUE(IsOldOrNew(c, ReadFile("T.DAT"), "alt und kurz",
+                                   "neu und l\x84nger"));
+          });
+    }
+    bool caught = false;
+    for (int i = 0; i < failures.size(); ++i) {
+      caught |=
+          std::string_view(failures.GetTestPartResult(i).message())
+              .find("none of the allowed versions") != std::string_view::npos;
+    }
+    EXPECT_TRUE(caught) << u.writer;
+  }
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "filecat/file_entries.h"
 #include "labels/definition_files.h"
+#include "os/command_interpreter.h"
 #include "support/fault_loop.h"
 #include "support/screen_test.h"
+#include "ui/screen_primitives.h"
 
 namespace ddz {
 namespace {
@@ -92,6 +95,56 @@ TEST_F(WriterFaultsTest, EveryWriterLeavesTheOldFileOrTheNewOne) {
           EXPECT_EQ(files_left, 1) << "a temporary file is left";
         });
   }
+}
+
+// A work file of the working directory (the listing of the directory
+// command, the label definitions, the screen image) that is a symbolic
+// link to another file: the writer puts a file of its own in the link's
+// place and never writes through it, whatever fault comes on the way.
+TEST_F(WriterFaultsTest, WorkFilesReplaceALinkAndNeverWriteThroughIt) {
+  namespace fs = std::filesystem;
+  const fs::path elsewhere = work_dir_.parent_path() / "elsewhere";
+  Session& session = s();
+  struct Case {
+    std::string file;
+    std::function<void()> write;
+  };
+  const Case cases[] = {
+      {"Datei.INT", [&] { RunCommand(session.machine, "dir a: > Datei.INT"); }},
+      {"Labdefli.dat", [&] { WriteBuiltInLabel(session.machine.files()); }},
+      {"LabInh1.DAT", [&] { WriteBuiltInLabel(session.machine.files()); }},
+      {"DruckDef.DAT", [&] { WriteBuiltInLabel(session.machine.files()); }},
+      {"Bild.0",
+       [&] {
+         std::string name = "Bild";
+         SaveScreenToFile(session, name, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ForEachFault(
+        s().machine.files(),
+        [&] {
+          fs::remove_all(work_dir_);
+          fs::create_directories(work_dir_);
+          fs::remove_all(elsewhere);
+          fs::create_directories(elsewhere);
+          WriteFile("../elsewhere/target", "keep");
+          fs::create_symlink(elsewhere / "target", WorkPath(c.file));
+        },
+        c.write,
+        [&](const FaultCase& f) {
+          EXPECT_EQ(ReadFile("../elsewhere/target"), "keep");
+          EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere),
+                                  fs::directory_iterator()),
+                    1);
+          if (f.error == 0 && !f.crash) {
+            EXPECT_TRUE(
+                fs::is_regular_file(fs::symlink_status(WorkPath(c.file))));
+          }
+        });
+  }
+  fs::remove_all(elsewhere);
 }
 
 }  // namespace

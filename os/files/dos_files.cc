@@ -346,6 +346,9 @@ void DosFiles::Delete(std::string_view name) {
   RequirePlainFile(*host_, path);
   if (const int error = host_->Unlink(path); error != 0)
     ThrowErrno(error, path.string());
+  // Made durable, as a deletion the screen reports done: the file is gone,
+  // so a directory that cannot be synced is no failure of the deletion.
+  host_->SyncDirectory(path.parent_path());
 }
 
 void DosFiles::DeleteIfExists(std::string_view name) {
@@ -388,6 +391,10 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
     throw RuntimeError(err::kFileAlreadyExists, target.string());
   }
   RenameWithoutReplacing(*host_, source, target);
+  // Made durable in both directories, as for a deletion.
+  host_->SyncDirectory(target.parent_path());
+  if (source.parent_path() != target.parent_path())
+    host_->SyncDirectory(source.parent_path());
 }
 
 std::string DosFiles::ReadAll(std::string_view name) const {
