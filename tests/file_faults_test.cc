@@ -343,5 +343,32 @@ TEST_F(FileFaultsTest, TheFaultLoopCatchesUnsafeWriters) {
   }
 }
 
+// A record write torn by a crash is put back when the file is opened
+// again, but not into another file that has taken the name meanwhile.
+TEST_F(FileFaultsTest, AJournalPutsBackOnlyTheFileItWasWrittenFor) {
+  const std::string old_bytes = NumberedCatalogue(2);
+  for (bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced meanwhile" : "the same file");
+    WriteFile("T.ETT", old_bytes);
+    FaultyHostFs faulty;
+    {
+      RecordFile file(WorkPath("T.ETT"), 187, faulty);
+      faulty.TearWrite(faulty.writes() + 2);  // the record after the journal
+      EXPECT_EQ(ErrorNumberOf([&] { file.Write(1, Numbered(9)); }),
+                err::kDeviceIoError);
+    }
+    ASSERT_TRUE(faulty.crashed());
+    ASSERT_NE(ReadFile("T.ETT"), old_bytes);  // torn
+    const std::string other = Numbered(5);
+    if (replaced) {
+      WriteFile("OTHER.ETT", other);
+      std::filesystem::rename(WorkPath("OTHER.ETT"), WorkPath("T.ETT"));
+    }
+    EXPECT_EQ(ReadAfterReopening(files(), "T.ETT"),
+              replaced ? other : old_bytes);
+    EXPECT_EQ(Leftovers({"T.ETT"}), std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace ddz

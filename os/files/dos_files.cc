@@ -346,6 +346,8 @@ void DosFiles::Delete(std::string_view name) {
   RequirePlainFile(*host_, path);
   if (const int error = host_->Unlink(path); error != 0)
     ThrowErrno(error, path.string());
+  // A journal a crash left beside the file goes with it.
+  host_->Unlink(JournalPathOf(path));
   // Made durable, as a deletion the screen reports done: the file is gone,
   // so a directory that cannot be synced is no failure of the deletion.
   host_->SyncDirectory(path.parent_path());
@@ -390,6 +392,9 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
   } else if (taken(target)) {
     throw RuntimeError(err::kFileAlreadyExists, target.string());
   }
+  // A write a crash interrupted is put back before the file leaves its
+  // journal behind.
+  RollBackInterruptedWrite(*host_, source);
   RenameWithoutReplacing(*host_, source, target);
   // Made durable in both directories, as for a deletion.
   host_->SyncDirectory(target.parent_path());
@@ -701,7 +706,7 @@ void RecordFile::Write(std::uintmax_t n, std::string_view record) {
   const std::string old_bytes =
       offset < old_size ? file_.ReadAt(offset, length_) : std::string{};
   HostFs& host = file_.host();
-  WriteJournal(host, file_.path(), offset, old_size, old_bytes);
+  WriteJournal(host, file_, offset, old_size, old_bytes);
   try {
     file_.WriteAt(offset, bytes);
     file_.Sync();

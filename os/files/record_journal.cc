@@ -14,9 +14,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kMagic = "DDZ-JRN1";
-// The magic, then offset, old size, saved length and checksum, 8 bytes
-// each, low byte first; then the saved bytes.
-constexpr std::size_t kHeaderBytes = 8 + 4 * 8;
+// The magic, then the file's device and inode, offset, old size and saved
+// length, and a checksum, 8 bytes each, low byte first; then the saved
+// bytes.
+constexpr std::size_t kNumbers = 5;
+constexpr std::size_t kHeaderBytes = 8 + (kNumbers + 1) * 8;
 
 void PutNumber(std::string& out, std::uint64_t value) {
   for (int i = 0; i < 8; ++i)
@@ -45,6 +47,8 @@ std::uint64_t Checksum(std::string_view numbers, std::string_view saved) {
 }
 
 struct Journal {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   std::uintmax_t offset = 0;
   std::uintmax_t old_size = 0;
   std::string saved;
@@ -54,12 +58,14 @@ std::optional<Journal> Parse(std::string_view bytes) {
   if (bytes.size() < kHeaderBytes || !bytes.starts_with(kMagic))
     return std::nullopt;
   Journal journal;
-  journal.offset = NumberAt(bytes, 8);
-  journal.old_size = NumberAt(bytes, 16);
-  const std::uint64_t length = NumberAt(bytes, 24);
-  if (length != bytes.size() - kHeaderBytes) return std::nullopt;
+  journal.device = NumberAt(bytes, 8);
+  journal.inode = NumberAt(bytes, 16);
+  journal.offset = NumberAt(bytes, 24);
+  journal.old_size = NumberAt(bytes, 32);
+  if (NumberAt(bytes, 40) != bytes.size() - kHeaderBytes) return std::nullopt;
   journal.saved = std::string(bytes.substr(kHeaderBytes));
-  if (NumberAt(bytes, 32) != Checksum(bytes.substr(8, 24), journal.saved))
+  if (NumberAt(bytes, 8 + kNumbers * 8) !=
+      Checksum(bytes.substr(8, kNumbers * 8), journal.saved))
     return std::nullopt;
   return journal;
 }
@@ -69,15 +75,28 @@ void SyncDirectoryOf(HostFs& host, const fs::path& path) {
     ThrowErrno(error, path.parent_path().string());
 }
 
+// Removes a journal that has done its part or never had one to do.
+void Discard(HostFs& host, const fs::path& path) {
+  const int error = host.Unlink(path);
+  if (error == EACCES || error == EPERM || error == EROFS) return;
+  if (error != 0 && error != ENOENT) ThrowErrno(error, path.string());
+  host.SyncDirectory(path.parent_path());
+}
+
 }  // namespace
 
 fs::path JournalPathOf(const fs::path& file) {
   return file.parent_path() / ("." + file.filename().string() + "-journal");
 }
 
-void WriteJournal(HostFs& host, const fs::path& file, std::uintmax_t offset,
+void WriteJournal(HostFs& host, const HostFile& file, std::uintmax_t offset,
                   std::uintmax_t old_size, std::string_view old_bytes) {
+  HostStat stat;
+  if (const int error = host.FileStat(file.fd(), stat); error != 0)
+    ThrowErrno(error, file.path().string());
   std::string numbers;
+  PutNumber(numbers, stat.device);
+  PutNumber(numbers, stat.inode);
   PutNumber(numbers, offset);
   PutNumber(numbers, old_size);
   PutNumber(numbers, old_bytes.size());
@@ -85,7 +104,7 @@ void WriteJournal(HostFs& host, const fs::path& file, std::uintmax_t offset,
   bytes += numbers;
   PutNumber(bytes, Checksum(numbers, old_bytes));
   bytes += old_bytes;
-  const fs::path path = JournalPathOf(file);
+  const fs::path path = JournalPathOf(file.path());
   host.Unlink(path);
   try {
     HostFile journal(path, HostFile::Mode::kCreateNew, host);
@@ -122,27 +141,31 @@ void RollBackInterruptedWrite(HostFs& host, const fs::path& file) {
     HostFile reader(path, HostFile::Mode::kRead, host);
     journal = Parse(reader.ReadAt(0, static_cast<std::size_t>(reader.Size())));
   }
-  if (journal) {
-    std::optional<HostFile> target;
-    try {
-      target.emplace(file, HostFile::Mode::kReadWrite, host);
-    } catch (const RuntimeError& error) {
-      // Gone, or not to be written now: the journal waits.
-      if (error.number() == err::kFileNotFound ||
-          error.number() == err::kPermissionDenied)
-        return;
-      throw;
-    }
+  if (!journal) return Discard(host, path);
+  std::optional<HostFile> target;
+  try {
+    target.emplace(file, HostFile::Mode::kReadWrite, host);
+  } catch (const RuntimeError& error) {
+    // Gone: the journal has nothing left to put back. Not to be written
+    // now (a read-only directory): the journal waits for an opening that
+    // may.
+    if (error.number() == err::kFileNotFound) return Discard(host, path);
+    if (error.number() == err::kPermissionDenied) return;
+    throw;
+  }
+  // A journal of another file that had this name (one deleted or renamed
+  // meanwhile) has nothing to put back into this one.
+  HostStat now;
+  if (const int error = host.FileStat(target->fd(), now); error != 0)
+    ThrowErrno(error, file.string());
+  if (now.device == journal->device && now.inode == journal->inode) {
     if (!journal->saved.empty())
       target->WriteAt(journal->offset, journal->saved);
     target->Truncate(journal->old_size);
     target->Sync();
   }
-  if (const int error = host.Unlink(path); error != 0 && error != ENOENT) {
-    if (error == EACCES || error == EPERM || error == EROFS) return;
-    ThrowErrno(error, path.string());
-  }
-  host.SyncDirectory(path.parent_path());
+  target.reset();
+  Discard(host, path);
 }
 
 }  // namespace ddz

@@ -24,13 +24,15 @@ namespace ddz {
 // hidden from the DOS view of the directory.
 std::filesystem::path JournalPathOf(const std::filesystem::path& file);
 
-// Saves old_bytes (what stands at offset now; empty behind the end) and
-// old_size, created afresh (whatever stands under the journal's name is
+// Saves old_bytes (what stands at offset of the open file now; empty
+// behind the end), old_size and which file it is (a journal of a file
+// deleted or renamed meanwhile is not applied to another that gets the
+// name), created afresh (whatever stands under the journal's name is
 // removed first) and flushed to disk with its directory entry. Failures
 // throw the run-time error of their errno, with no journal left behind.
-void WriteJournal(HostFs& host, const std::filesystem::path& file,
-                  std::uintmax_t offset, std::uintmax_t old_size,
-                  std::string_view old_bytes);
+class HostFile;
+void WriteJournal(HostFs& host, const HostFile& file, std::uintmax_t offset,
+                  std::uintmax_t old_size, std::string_view old_bytes);
 
 // Removes the journal once the write is on disk. A removal that fails
 // throws; the caller then puts the old bytes back itself.
