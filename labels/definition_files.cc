@@ -275,6 +275,9 @@ PrintDefaults ReadPrintDefaults(const DosFiles& files, std::string_view label) {
 }
 
 void WriteBuiltInLabel(DosFiles& files) {
+  for (std::string_view file :
+       {kLabelSizeFile, kLabelContentFile, kPrintDefaultsFile})
+    files.RemoveLink(file);
   // A leftover file keeps every record, also beyond the table's room.
   LabelTable table = AllRecords(files);
   std::erase_if(table, [](const LabelSizeRecord& record) {

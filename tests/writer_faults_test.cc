@@ -100,7 +100,8 @@ TEST_F(WriterFaultsTest, EveryWriterLeavesTheOldFileOrTheNewOne) {
 // A work file of the working directory (the listing of the directory
 // command, the label definitions, the screen image) that is a symbolic
 // link to another file: the writer puts a file of its own in the link's
-// place and never writes through it, whatever fault comes on the way.
+// place and never writes through it, whatever fault comes on the way, nor
+// takes the target's content into its own.
 TEST_F(WriterFaultsTest, WorkFilesReplaceALinkAndNeverWriteThroughIt) {
   namespace fs = std::filesystem;
   const fs::path elsewhere = work_dir_.parent_path() / "elsewhere";
@@ -141,6 +142,8 @@ TEST_F(WriterFaultsTest, WorkFilesReplaceALinkAndNeverWriteThroughIt) {
           if (f.error == 0 && !f.crash) {
             EXPECT_TRUE(
                 fs::is_regular_file(fs::symlink_status(WorkPath(c.file))));
+            // Nor was the target read into it.
+            EXPECT_EQ(ReadFile(c.file).find("keep"), std::string::npos);
           }
         });
   }

@@ -507,6 +507,17 @@ void DosFiles::WriteWorkFile(std::string_view name, std::string_view bytes) {
   rewrite.Commit();
 }
 
+void DosFiles::RemoveLink(std::string_view name) {
+  const fs::path path = Resolve(name);
+  HostStat stat;
+  const int error = host_->LinkStat(path, stat);
+  if (error == ENOENT || error == ENOTDIR) return;
+  if (error != 0) ThrowErrno(error, path.string());
+  if (stat.type != HostStat::Type::kLink) return;
+  if (const int removed = host_->Unlink(path); removed != 0)
+    ThrowErrno(removed, path.string());
+}
+
 AtomicRewrite DosFiles::RewriteWorkFile(std::string_view name,
                                         std::string_view temp_name) const {
   return AtomicRewrite(Resolve(name), Resolve(temp_name), *host_);

@@ -111,6 +111,10 @@ class DosFiles {
   // to another file, a read-only file) is replaced and nothing is ever
   // written through it.
   void WriteWorkFile(std::string_view name, std::string_view bytes);
+  // Removes the name when it is a symbolic link: what a work file left by
+  // an earlier run keeps is read again, but a link is no such leftover and
+  // its target is neither read nor written.
+  void RemoveLink(std::string_view name);
   AtomicRewrite RewriteWorkFile(std::string_view name,
                                 std::string_view temp_name) const;
 
