@@ -39,7 +39,7 @@ std::string DirectoryEntryLine(const DosDirEntry& entry) {
   // A size of more digits than the 9 columns keeps one blank before it
   // and takes the columns it needs; the date moves right.
   const std::string digits = std::to_string(entry.size);
-  std::string size = entry.is_directory ? std::string(" <DIR>   ")
+  std::string size = entry.is_directory  ? std::string(" <DIR>   ")
                      : digits.size() > 9 ? " " + digits
                                          : PadLeft(digits, 9);
   return PadRight(base, 8) + " " + PadRight(ext, 3) + size + "  " +

@@ -252,7 +252,8 @@ TEST_F(ReadInDirectoriesTest, AnUnendedLastLineIsEndedBeforeTheNewEntries) {
     MakeFile(drive_a_ / "X.TXT", 3);
     Keys({"CR", "a"});
     Type("D1");
-    Keys({"CR", "CR", "ESC"});
+    Keys({"CR", "CR"});
+    KeysAtWait({"ESC"});  // asked for the next name, after the read
     ReadIn();
     EXPECT_EQ(ReadFile("TEST.KAT"),
               CrLfLines({old_entry, FileEntry("D1", "X", "TXT", "3")}));
@@ -275,11 +276,14 @@ TEST_F(ReadInDirectoriesTest, AFaultLeavesTheOldCatalogueOrTheNewAndNoListing) {
       [&] {
         WriteFile("TEST.KAT", old_bytes);
         fs::remove(WorkPath("Datei.INT"));
-        while (backend_.Pending() > 0) backend_.ReadEvents(false);
+        // What a failed run left of the script (a waiting read takes the
+        // keys meant for a wait too).
+        while (backend_.Pending() > 0) backend_.ReadEvents(true);
         s().machine.keys().Clear();
         Keys({"CR", "a"});
         Type("D1");
-        Keys({"CR", "CR", "ESC"});
+        Keys({"CR", "CR"});
+        KeysAtWait({"ESC"});
       },
       [&] { ReadIn(); },
       [&](const FaultCase& c) {
