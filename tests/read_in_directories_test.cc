@@ -56,6 +56,14 @@ std::vector<std::string> SplitCrLf(const std::string& bytes) {
 class ReadInDirectoriesTest : public ScreenTest {
  protected:
   void ReadIn() { ReadInDirectories(s(), state_); }
+  // The keys for the first catalogue of the list and one diskette in A:
+  // named name, the read-in ending at the next name.
+  void ScriptOneDisketteInA(std::string_view name) {
+    Keys({"CR", "a"});
+    Type(name);
+    Keys({"CR", "CR"});
+    KeysAtWait({"ESC"});  // asked for the next name, after the read
+  }
   // Entries of a catalogue of count files on the disk VOLL.
   std::string Entries(int count) {
     std::vector<std::string> lines;
@@ -250,10 +258,7 @@ TEST_F(ReadInDirectoriesTest, AnUnendedLastLineIsEndedBeforeTheNewEntries) {
     SCOPED_TRACE(ending.empty() ? "no line end" : "CR LF");
     WriteFile("TEST.KAT", old_entry + ending);
     MakeFile(drive_a_ / "X.TXT", 3);
-    Keys({"CR", "a"});
-    Type("D1");
-    Keys({"CR", "CR"});
-    KeysAtWait({"ESC"});  // asked for the next name, after the read
+    ScriptOneDisketteInA("D1");
     ReadIn();
     EXPECT_EQ(ReadFile("TEST.KAT"),
               CrLfLines({old_entry, FileEntry("D1", "X", "TXT", "3")}));
@@ -280,10 +285,7 @@ TEST_F(ReadInDirectoriesTest, AFaultLeavesTheOldCatalogueOrTheNewAndNoListing) {
         // keys meant for a wait too).
         while (backend_.Pending() > 0) backend_.ReadEvents(true);
         s().machine.keys().Clear();
-        Keys({"CR", "a"});
-        Type("D1");
-        Keys({"CR", "CR"});
-        KeysAtWait({"ESC"});
+        ScriptOneDisketteInA("D1");
       },
       [&] { ReadIn(); },
       [&](const FaultCase& c) {
