@@ -51,16 +51,26 @@ void Dir(Machine& machine, char drive, const std::string& target) {
     ConsoleWrite(machine.screen(), "Ungültige Laufwerksangabe"_cp);
     return;
   }
-  const auto lines = ListDrive(machine.files(), drive);
+  std::optional<std::vector<std::string>> lines;
+  try {
+    lines = ListDrive(machine.files(), drive);
+    if (lines) machine.files().WriteWorkFile(target, JoinCrLf(*lines));
+  } catch (const RuntimeError&) {
+    // A listing that cannot be read or written (a full disk) leaves no
+    // empty file behind.
+    try {
+      machine.files().DeleteIfExists(target);
+    } catch (const RuntimeError&) {
+    }
+    throw;
+  }
   if (!lines) {
     if (machine.files().mtools().TakeMissingNotice()) {
       ConsoleWrite(machine.screen(), MtoolsMissingNotice(drive));
       return;
     }
     ConsoleWrite(machine.screen(), kNotReadyReading + std::string(1, drive));
-    return;
   }
-  machine.files().WriteWorkFile(target, JoinCrLf(*lines));
 }
 
 void Format(Machine& machine, char drive, bool is_360) {

@@ -14,6 +14,7 @@
 #include "os/dir_listing.h"
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
+#include "support/fault_loop.h"
 #include "support/screen_test.h"
 
 namespace ddz {
@@ -98,6 +99,31 @@ TEST_F(CommandInterpreterTest, AnEmptyDriveSaysNoFileWasFound) {
             "\r\n Datenträger in Laufwerk B hat keine Bezeichnung\r\n"
             " Verzeichnis von B:\\\r\n\r\nDatei nicht gefunden\r\n"_cp);
   EXPECT_TRUE(LooksLikeClosingLine("Datei nicht gefunden"));
+}
+
+// The redirection file is made before the listing is read: a listing that
+// cannot be read or written (a full disk) leaves none behind, not even an
+// empty one, and a crash leaves none or an empty or a whole one.
+TEST_F(CommandInterpreterTest, AFailedListingLeavesNoFileBehind) {
+  MakeFile(drive_a_ / "X.TXT", 3, LocalTime(1994, 3, 15, 9, 5));
+  Run("DIR a: > dir.TMP");
+  // The whole listing up to its closing line, whose free space changes.
+  const std::string whole = ReadFile("dir.TMP");
+  const std::string head =
+      whole.substr(0, whole.rfind("\r\n", whole.size() - 3) + 2);
+  ForEachFault(
+      machine_->files(), [&] { fs::remove(WorkPath("dir.TMP")); },
+      [&] { Run("DIR a: > dir.TMP"); },
+      [&](const FaultCase& c) {
+        if (c.error != 0 && !c.crash) {
+          EXPECT_FALSE(FileExists("dir.TMP"));
+        } else if (FileExists("dir.TMP")) {
+          const std::string now = ReadFile("dir.TMP");
+          EXPECT_TRUE(now.empty() || (now.starts_with(head) &&
+                                      now.ends_with(" Bytes frei\r\n")))
+              << now;
+        }
+      });
 }
 
 TEST_F(CommandInterpreterTest, ListsManyFilesOfADrive) {
