@@ -16,9 +16,9 @@
 #include "os/machine.h"
 #include "os/testing/captured_printer.h"
 #include "os/testing/headless.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
+#include "records/label_record.h"
 #include "ui/input.h"
-#include "ui/label_record.h"
 #include "ui/screen_primitives.h"
 #include "ui/session.h"
 

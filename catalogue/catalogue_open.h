@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 #include "ui/session.h"
 
 namespace ddz {

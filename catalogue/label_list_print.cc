@@ -7,7 +7,7 @@
 #include "catalogue/commands.h"
 #include "os/cp437.h"
 #include "os/printer/print_job.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 #include "ui/printer_check.h"

@@ -5,7 +5,7 @@
 
 #include "catalogue/commands.h"
 #include "os/cp437.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 #include "ui/entry_form.h"
 #include "ui/field_editor.h"
 #include "ui/input.h"

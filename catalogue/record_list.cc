@@ -5,7 +5,7 @@
 #include "catalogue/catalogue_open.h"
 #include "catalogue/commands.h"
 #include "os/cp437.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 #include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "ui/label_record.h"
+#include "records/label_record.h"
 
 namespace ddz {
 

@@ -8,7 +8,7 @@
 #include "collection/csv_columns.h"
 #include "filecat/file_entries.h"
 #include "os/cp437.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 
 namespace ddz {
 namespace {

@@ -11,9 +11,9 @@
 #include "collection/csv_columns.h"
 #include "os/cp437.h"
 #include "os/files/plain_file.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
+#include "records/label_record.h"
 #include "ui/field_editor.h"
-#include "ui/label_record.h"
 
 namespace ddz {
 namespace {

@@ -8,7 +8,7 @@
 #include "filecat/file_entries.h"
 #include "os/cp437.h"
 #include "os/files/plain_file.h"
-#include "ui/label_record.h"
+#include "records/label_record.h"
 
 namespace ddz {
 namespace {

@@ -9,8 +9,8 @@
 #include "fuzz/scratch_directory.h"
 #include "labels/label_merge.h"
 #include "os/runtime_error.h"
-#include "ui/catalogue_file.h"
-#include "ui/label_record.h"
+#include "records/catalogue_file.h"
+#include "records/label_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/label_record.h"
+#include "records/label_record.h"
 
 namespace ddz {
 

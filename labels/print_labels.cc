@@ -17,7 +17,7 @@
 #include "os/cp437.h"
 #include "os/printer/print_job.h"
 #include "os/runtime_error.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 #include "ui/click_zones.h"
 #include "ui/entry_form.h"
 #include "ui/input.h"

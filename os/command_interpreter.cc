@@ -10,8 +10,8 @@
 #include "os/console.h"
 #include "os/cp437.h"
 #include "os/dir_listing.h"
-#include "os/drives/image_formatter.h"
 #include "os/files/dos_files.h"
+#include "os/image_formatter.h"
 #include "os/runtime_error.h"
 
 namespace ddz {

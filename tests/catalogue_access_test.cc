@@ -13,8 +13,8 @@
 #include "os/runtime_error.h"
 #include "os/testing/faulty_host_fs.h"
 #include "os/testing/headless.h"
+#include "records/catalogue_file.h"
 #include "support/screen_test.h"
-#include "ui/catalogue_file.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {

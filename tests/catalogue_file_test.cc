@@ -1,4 +1,4 @@
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 
 #include <gtest/gtest.h>
 

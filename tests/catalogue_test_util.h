@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "os/cp437.h"
+#include "records/label_record.h"
 #include "support/screen_test.h"
-#include "ui/label_record.h"
 
 namespace ddz::testing_catalogue {
 

@@ -13,9 +13,9 @@
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
 #include "os/testing/faulty_host_fs.h"
+#include "records/catalogue_file.h"
 #include "support/fault_loop.h"
 #include "support/screen_test.h"
-#include "ui/catalogue_file.h"
 
 namespace ddz {
 namespace {

@@ -19,7 +19,7 @@
 #include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 #include "os/files/text_items.h"
-#include "ui/label_record.h"
+#include "records/label_record.h"
 
 namespace ddz {
 namespace {

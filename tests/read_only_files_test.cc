@@ -15,7 +15,7 @@
 #include "filecat_test_util.h"
 #include "labels/label_printing.h"
 #include "os/runtime_error.h"
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {

@@ -3,13 +3,24 @@
 
     check_layers.py [ROOT]
 
-The layers, from the bottom: os/ (the platform), ui/ (the toolkit and what
-the subsystems share), the subsystems catalogue/, filecat/, labels/ and
+The layers, from the bottom: os/ (the platform), records/ (the label
+catalogue's record and file, which several subsystems read), ui/ (the
+toolkit and the screens the subsystems share), the subsystems catalogue/,
+filecat/, labels/ and
 utilities/ (which never include each other), collection/ (the command-line
 commands that work across the subsystems' catalogues) and app/ on top. A folder may
 include its own headers and those of the layers below it. os/testing/ holds
 the test doubles: only tests and benchmarks include it. Above os/ no source
-includes a host header (the platform layer is the only way to the host).
+includes a host header, and no header speaks of host types such as
+std::filesystem (the platform layer is the only way to the host).
+
+Inside os/ the parts have an order too: the base (texts, errors, cells,
+input events, the clock and backend interfaces) includes nothing else of
+os/; the terminal and the printer channel only the base; files and drives
+(which need each other: a drive may be a diskette image) the base; the
+directory listing and the demo set-up those; and the machine, the console,
+the command interpreter and the formatter it runs at the top anything below
+them.
 
 Prints every offending line and exits 1 when there is one.
 """
@@ -22,18 +33,44 @@ SUBSYSTEMS = {"catalogue", "filecat", "labels", "utilities"}
 # What each layer may include, besides itself.
 ALLOWED = {
     "os": {"os"},
-    "ui": {"os", "ui"},
-    "collection": {"os", "ui", "collection"} | SUBSYSTEMS,
-    "app": {"os", "ui", "collection", "app"} | SUBSYSTEMS,
+    "records": {"os", "records"},
+    "ui": {"os", "records", "ui"},
+    "collection": {"os", "records", "ui", "collection"} | SUBSYSTEMS,
+    "app": {"os", "records", "ui", "collection", "app"} | SUBSYSTEMS,
     "preview": {"os", "preview"},
 }
 for subsystem in SUBSYSTEMS:
-    ALLOWED[subsystem] = {"os", "ui", subsystem}
+    ALLOWED[subsystem] = {"os", "records", "ui", subsystem}
+
+# The parts of os/, each with the parts it may include besides itself. A
+# source of os/'s own folder belongs to the part its name is listed under.
+OS_TOP_FILES = {"machine", "console", "command_interpreter", "image_formatter"}
+OS_STORAGE_FILES = {"dir_listing", "demo_setup"}
+OS_PARTS_ALLOWED = {
+    "os/base": set(),
+    "os/terminal": {"os/base"},
+    "os/printer": {"os/base"},
+    "os/files": {"os/base", "os/drives"},
+    "os/drives": {"os/base", "os/files"},
+    "os/storage": {"os/base", "os/files", "os/drives"},
+    "os/top": {"os/base", "os/terminal", "os/printer", "os/files",
+               "os/drives", "os/storage"},
+}
 # Tests, benchmarks and fuzz targets see everything.
 UNCHECKED = {"tests", "bench", "fuzz"}
 
 HOST_HEADER = re.compile(r"^(filesystem|unistd\.h|fcntl\.h|termios\.h|sys/.*)$")
-ABOVE_OS = {"ui", "collection", "app"} | SUBSYSTEMS
+ABOVE_OS = {"records", "ui", "collection", "app"} | SUBSYSTEMS
+# A header above os/ that names a host type hands the host to its users.
+HOST_TYPE = re.compile(r"std::filesystem|\bfs::|\bstruct stat\b|\bpid_t\b")
+# Headers above os/ that still speak of host paths, each with its reason.
+HOST_TYPE_ALLOWED = {
+    # The command-line commands take the directories and diskette images
+    # the user names on the command line.
+    "app/collection_run.h",
+    "collection/catalogue_files.h",
+    "collection/read_in_sources.h",
+}
 # Sources above os/ that still need a host header, each with its reason.
 HOST_HEADER_ALLOWED = {
     # The program's entry point builds the machine from the host's
@@ -42,6 +79,19 @@ HOST_HEADER_ALLOWED = {
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def os_part_of(path):
+    """The part of os/ a source or header belongs to."""
+    parts = path.parts
+    if len(parts) > 2:
+        return "os/" + parts[1]
+    stem = pathlib.PurePosixPath(parts[-1]).stem
+    if stem in OS_TOP_FILES:
+        return "os/top"
+    if stem in OS_STORAGE_FILES:
+        return "os/storage"
+    return "os/base"
 
 
 def layer_of(path):
@@ -64,9 +114,14 @@ def check(root):
         layer = layer_of(rel)
         if layer in UNCHECKED:
             continue
-        for number, line in enumerate(
-                source.read_text(encoding="utf-8", errors="replace")
-                .splitlines(), 1):
+        text = source.read_text(encoding="utf-8", errors="replace")
+        if (layer in ABOVE_OS and source.suffix == ".h"
+                and rel.as_posix() not in HOST_TYPE_ALLOWED):
+            for number, line in enumerate(text.splitlines(), 1):
+                if HOST_TYPE.search(line.split("//")[0]):
+                    problems.append(f"{rel}:{number}: {line.strip()}: "
+                                    "host type in a header above os/")
+        for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
                 continue
@@ -79,6 +134,14 @@ def check(root):
                     problems.append(f"{where}: host header above os/")
                 continue
             target = layer_of(pathlib.PurePosixPath(header))
+            if target == layer == "os":
+                part = os_part_of(rel)
+                target_part = os_part_of(pathlib.PurePosixPath(header))
+                if (target_part != part and target_part
+                        not in OS_PARTS_ALLOWED[part]):
+                    problems.append(
+                        f"{where}: {part} may not include {target_part}")
+                continue
             if target == layer:
                 continue
             if target == "os/testing":

@@ -45,6 +45,41 @@ class CheckLayersTest(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual(len(self.problems({name: text})), 1)
 
+    def test_parts_of_os_keep_their_order(self):
+        self.assertEqual(self.problems({
+            "os/machine.h": '#include "os/files/dos_files.h"\n'
+                            '#include "os/printer/printer_port.h"\n',
+            "os/files/dos_files.cc": '#include "os/drives/image_drive.h"\n'
+                                     '#include "os/cp437.h"\n',
+            "os/drives/image_drive.h": '#include "os/files/host_fs.h"\n',
+            "os/dir_listing.h": '#include "os/files/dos_files.h"\n',
+            "os/terminal/t.cc": '#include "os/cell_screen.h"\n',
+        }), [])
+        cases = {
+            "os/cp437.cc": '#include "os/files/dos_names.h"\n',
+            "os/terminal/t.cc": '#include "os/printer/printer_port.h"\n',
+            "os/printer/p.cc": '#include "os/machine.h"\n',
+            "os/drives/d.cc": '#include "os/console.h"\n',
+            "os/files/f.cc": '#include "os/dir_listing.h"\n',
+        }
+        for name, text in cases.items():
+            with self.subTest(name=name):
+                self.assertEqual(len(self.problems({name: text})), 1)
+
+    def test_host_types_in_headers_above_os_fail(self):
+        for name, text in {
+            "ui/u.h": "void F(const std::filesystem::path& p);\n",
+            "records/r.h": "fs::path Where();\n",
+            "labels/l.h": "int Size(struct stat* s);\n",
+        }.items():
+            with self.subTest(name=name):
+                self.assertEqual(len(self.problems({name: text})), 1)
+        # In a source, or in a comment of a header, it is no host type.
+        self.assertEqual(self.problems({
+            "ui/u.cc": "namespace fs = std::filesystem;\n",
+            "ui/u.h": "// not a std::filesystem::path\n",
+        }), [])
+
     def test_host_headers_above_os_fail(self):
         for header in ("filesystem", "unistd.h", "fcntl.h", "sys/stat.h",
                        "termios.h"):

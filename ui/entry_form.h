@@ -3,7 +3,7 @@
 #ifndef DDZ_UI_ENTRY_FORM_H_
 #define DDZ_UI_ENTRY_FORM_H_
 
-#include "ui/label_record.h"
+#include "records/label_record.h"
 #include "ui/session.h"
 
 namespace ddz {

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "os/cp437.h"
+#include "records/label_record.h"
 #include "ui/input.h"
-#include "ui/label_record.h"
 
 namespace ddz {
 namespace {

@@ -3,7 +3,7 @@
 #ifndef DDZ_UI_LABEL_SEARCH_H_
 #define DDZ_UI_LABEL_SEARCH_H_
 
-#include "ui/catalogue_file.h"
+#include "records/catalogue_file.h"
 #include "ui/session.h"
 
 namespace ddz {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "os/cp437.h"
-#include "os/drives/image_formatter.h"
+#include "os/image_formatter.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
 

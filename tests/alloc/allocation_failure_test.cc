@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/startup.h"
+#include "records/label_record.h"
 #include "support/screen_test.h"
-#include "ui/label_record.h"
 
 namespace {
 

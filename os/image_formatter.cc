@@ -1,4 +1,4 @@
-#include "os/drives/image_formatter.h"
+#include "os/image_formatter.h"
 
 #include <charconv>
 #include <cstdlib>

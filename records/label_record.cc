@@ -1,4 +1,4 @@
-#include "ui/label_record.h"
+#include "records/label_record.h"
 
 #include "os/runtime_error.h"
 

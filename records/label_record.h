@@ -1,8 +1,8 @@
 // The label record of a label catalogue: twelve fixed-width text fields in
 // 187 bytes, stored left-justified and filled with blanks, plus five spare
 // bytes that belong to no field.
-#ifndef DDZ_UI_LABEL_RECORD_H_
-#define DDZ_UI_LABEL_RECORD_H_
+#ifndef DDZ_RECORDS_LABEL_RECORD_H_
+#define DDZ_RECORDS_LABEL_RECORD_H_
 
 #include <array>
 #include <string>
@@ -70,4 +70,4 @@ class LabelRecord {
 
 }  // namespace ddz
 
-#endif  // DDZ_UI_LABEL_RECORD_H_
+#endif  // DDZ_RECORDS_LABEL_RECORD_H_

@@ -2,8 +2,8 @@
 // directory, record n at byte (n - 1) x 187, without header or end marker.
 // Reads go through a block buffer, so scanning the catalogue costs one read
 // per block rather than one per record.
-#ifndef DDZ_UI_CATALOGUE_FILE_H_
-#define DDZ_UI_CATALOGUE_FILE_H_
+#ifndef DDZ_RECORDS_CATALOGUE_FILE_H_
+#define DDZ_RECORDS_CATALOGUE_FILE_H_
 
 #include <cstdint>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "os/files/dos_files.h"
-#include "ui/label_record.h"
+#include "records/label_record.h"
 
 namespace ddz {
 
@@ -84,4 +84,4 @@ class CatalogueFile {
 
 }  // namespace ddz
 
-#endif  // DDZ_UI_CATALOGUE_FILE_H_
+#endif  // DDZ_RECORDS_CATALOGUE_FILE_H_

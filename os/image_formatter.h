@@ -1,8 +1,8 @@
 // The formatter of the command interpreter for a drive that is a diskette
 // image or a floppy device: it makes a fresh FAT12 file system there and
 // tells the user on the console how it went.
-#ifndef DDZ_OS_DRIVES_IMAGE_FORMATTER_H_
-#define DDZ_OS_DRIVES_IMAGE_FORMATTER_H_
+#ifndef DDZ_OS_IMAGE_FORMATTER_H_
+#define DDZ_OS_IMAGE_FORMATTER_H_
 
 #include <optional>
 #include <string>
@@ -28,4 +28,4 @@ std::string MtoolsMissingNotice(char drive);
 
 }  // namespace ddz
 
-#endif  // DDZ_OS_DRIVES_IMAGE_FORMATTER_H_
+#endif  // DDZ_OS_IMAGE_FORMATTER_H_
