@@ -132,7 +132,8 @@ class Reader {
             .double_width = double_width_,
             .tabs = custom_tabs_ ? tabs_ : std::vector<int>{},
             .x = x_,
-            .line_open = closing_open_line_ || printed_on_line};
+            .line_open = closing_open_line_ || printed_on_line ||
+                         (ended_a_line_ && sent_on_line_)};
   }
 
   Document Read(PrinterState* state) {
@@ -149,6 +150,7 @@ class Reader {
  private:
   void Step() {
     const auto byte = static_cast<unsigned char>(in_[pos_++]);
+    sent_on_line_ = true;
     switch (byte) {
       case kCr:
         // As on the ESC/P printers of the program's time, a carriage return
@@ -415,6 +417,7 @@ class Reader {
   }
 
   void LineFeed() {
+    EndLine();
     x_ = 0;
     SetOneLineDoubleWidth(false);
     if (closing_open_line_) {
@@ -425,10 +428,19 @@ class Reader {
   }
 
   void FormFeed() {
+    EndLine();
     closing_open_line_ = false;
     x_ = 0;
     SetOneLineDoubleWidth(false);
     NextPage();
+  }
+
+  // The line the head stands on is one the job has begun afresh: what comes
+  // before the next line end, even style codes alone (an unframed label's
+  // empty last line), leaves it open for the next job.
+  void EndLine() {
+    ended_a_line_ = true;
+    sent_on_line_ = false;
   }
 
   void NextPage() {
@@ -469,6 +481,8 @@ class Reader {
   bool custom_tabs_ = false;  // set by ESC D, not the default stops
   // The job began on a line an earlier job printed and left open.
   bool closing_open_line_ = false;
+  bool ended_a_line_ = false;  // the job has ended a line
+  bool sent_on_line_ = false;  // bytes came since the last line end
 };
 
 }  // namespace

@@ -96,7 +96,7 @@ struct PaperSetup {
 
 // What a printer keeps from one job to the next while it is switched on:
 // the type styles, the tab stops, where the head stands and whether the line
-// it stands on is printed but not yet ended.
+// it stands on is begun (text or codes sent) but not yet ended.
 struct PrinterState {
   Style style = Style::kNone;
   bool double_width = false;  // ESC W (one-line double width ends with a job)

@@ -378,6 +378,25 @@ TEST(ReaderStateTest, TheLineAnEarlierJobLeftOpenIsEndedWithoutAFeed) {
   EXPECT_EQ(ReadEscp("\r\nNext", {}, state).pages[0].runs[0].line, 1);
 }
 
+// An unframed label whose last line is empty sends only that line's style
+// codes after its last line end; the next label's CR LF ends that line. A job
+// of codes alone (the reset after a label run) opens no line of its own.
+TEST(ReaderStateTest, ALineOfCodesAloneIsLeftOpenToo) {
+  PrinterState state;
+  ReadEscp(
+      "Label 1\r\n\x1bH\x1b"
+      "F\x12",
+      {}, state);
+  EXPECT_TRUE(state.line_open);
+  EXPECT_EQ(ReadEscp("\r\nLabel 2", {}, state).pages[0].runs[0].line, 0);
+
+  PrinterState ended;
+  ReadEscp("Ended\r\n", {}, ended);
+  ReadEscp("\x1b@\x12", {}, ended);
+  EXPECT_FALSE(ended.line_open);
+  EXPECT_EQ(ReadEscp("\r\nNext", {}, ended).pages[0].runs[0].line, 1);
+}
+
 TEST(LineTextTest, PlacesRunsByColumnAndDropsStyles) {
   const Document doc = ReadEscp(
       "\x1b"
