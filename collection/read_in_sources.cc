@@ -68,8 +68,8 @@ std::string DiskNameProblem(std::string_view name) {
     return "der Disk-Name beginnt mit einem Leerzeichen";
   for (char c : cp437) {
     if (!Allowed(c)) {
-      return "das Zeichen \xE2\x80\x9E" + Cp437ToUtf8(std::string(1, c)) +
-             "\xE2\x80\x9C ist in einem Disk-Namen nicht erlaubt";
+      return "das Zeichen " + InGermanQuotes(Cp437ToUtf8(std::string(1, c))) +
+             " ist in einem Disk-Namen nicht erlaubt";
     }
   }
   return {};
