@@ -12,13 +12,12 @@
 #include <system_error>
 
 #include "os/cp437.h"
+#include "preview/point_box.h"
 
 namespace ddz::preview {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kPointsPerMm = 72 / 25.4;
 
 bool Named(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE &&
