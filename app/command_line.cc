@@ -1,15 +1,12 @@
 #include "app/command_line.h"
 
+#include "collection/command_context.h"
 #include "collection/read_in_sources.h"
 #include "os/cp437.h"
 
 namespace ddz {
 
 namespace {
-
-std::string Quoted(std::string_view text) {
-  return "\xE2\x80\x9E" + std::string(text) + "\xE2\x80\x9C";
-}
 
 struct CommandOption {
   std::string_view name;
@@ -47,7 +44,8 @@ std::string CatalogueNameProblem(std::string_view name,
   if (!HasExtension(name, extension) || base.empty() || base.size() > 8 ||
       base.find_first_of(". ,/\\:") != std::string::npos ||
       Cp437ToUtf8(cp437) != name) {
-    return Quoted(name) + " ist kein Katalogname (1 bis 8 Zeichen ohne " +
+    return InGermanQuotes(name) +
+           " ist kein Katalogname (1 bis 8 Zeichen ohne " +
            "Punkt, Leerzeichen und Komma, dann ." + std::string(extension) +
            ", im aktuellen Verzeichnis)";
   }
@@ -70,7 +68,7 @@ std::string OperandProblem(const StartRequest& r) {
       if (!HasExtension(r.operands[0], "ETT") &&
           !HasExtension(r.operands[0], "KAT"))
         return "--export liest nur Kataloge (.ETT oder .KAT): " +
-               Quoted(r.operands[0]);
+               InGermanQuotes(r.operands[0]);
       return {};
     case StartAction::kImport:
       if (n != 2) return "--import braucht eine CSV-DATEI und eine DATEI.ETT";
@@ -88,7 +86,7 @@ std::string OperandProblem(const StartRequest& r) {
       return CatalogueNameProblem(r.operands[0], "KAT");
     default:
       if (n == 0) return {};
-      return "unerwartetes Argument " + Quoted(r.operands[0]) +
+      return "unerwartetes Argument " + InGermanQuotes(r.operands[0]) +
              " (das Programm arbeitet im aktuellen Verzeichnis)";
   }
 }
@@ -129,7 +127,8 @@ StartRequest ParseCommandLine(std::span<const std::string_view> args) {
     for (const CommandOption& known : kCommandOptions) {
       if (known.name == arg) option = &known;
     }
-    if (option == nullptr) return Usage("unbekannte Option " + Quoted(arg));
+    if (option == nullptr)
+      return Usage("unbekannte Option " + InGermanQuotes(arg));
     if (command_given) return Usage("zu viele Argumente");
     command_given = true;
     request.action = option->action;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "os/backend.h"
 #include "os/files/dos_files.h"
@@ -31,6 +32,12 @@ struct CommandContext {
 
 // The program's name in front of a message.
 inline constexpr char kMessagePrefix[] = "dororedidiz: ";
+
+// A name or text of the user's in a message, in German quotation marks
+// („text“, UTF-8).
+inline std::string InGermanQuotes(std::string_view text) {
+  return "\xE2\x80\x9E" + std::string(text) + "\xE2\x80\x9C";
+}
 
 }  // namespace ddz
 

@@ -20,16 +20,12 @@ std::string Mask(std::string_view part, std::size_t width) {
   return mask;
 }
 
-char Capital(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
 bool PartMatches(const std::string& mask, std::string_view part) {
   const std::size_t size = part.find_last_not_of(' ') + 1;
   if (size > mask.size()) return false;
   for (std::size_t i = 0; i < mask.size(); ++i) {
     if (mask[i] == '?') continue;
-    if (mask[i] != (i < size ? Capital(part[i]) : ' ')) return false;
+    if (mask[i] != (i < size ? ToUpperAZ(part[i]) : ' ')) return false;
   }
   return true;
 }

@@ -21,10 +21,6 @@ namespace {
 // The temporary file the catalogue's new version is written into.
 constexpr std::string_view kImportTemp = "IMPORT.TMP";
 
-std::string Quoted(std::string_view text) {
-  return "\xE2\x80\x9E" + std::string(text) + "\xE2\x80\x9C";
-}
-
 // The field number (1 to 12) of a column name, letter case aside.
 std::optional<int> FieldOfColumn(std::string_view column) {
   for (std::size_t i = 0; i < kLabelColumns.size(); ++i) {
@@ -57,7 +53,7 @@ std::string FieldProblem(int field, const std::string& value,
   for (char c : cp437) {
     if (!allowed.test(static_cast<unsigned char>(c))) {
       return "Spalte " + std::string(column) + ": das Zeichen " +
-             Quoted(Cp437ToUtf8(std::string(1, c))) +
+             InGermanQuotes(Cp437ToUtf8(std::string(1, c))) +
              " nimmt das Eingabefeld nicht an";
     }
   }
@@ -106,7 +102,7 @@ int ImportLabels(const CommandContext& context, std::string_view csv_path,
   for (const std::string& column : header.fields) {
     const std::optional<int> field = FieldOfColumn(column);
     if (!field) {
-      report(header.line, "unbekannte Spalte " + Quoted(column) +
+      report(header.line, "unbekannte Spalte " + InGermanQuotes(column) +
                               " (bekannt: DiskNr, DiskBox, ProgrammName, "
                               "Version, DiskName, Kategorie, DiskGesamt, "
                               "DiskXvonY, DiskTyp, Kommentar1, Kommentar2, "
@@ -114,7 +110,7 @@ int ImportLabels(const CommandContext& context, std::string_view csv_path,
       bad = true;
     } else if (std::find(fields.begin(), fields.end(), *field) !=
                fields.end()) {
-      report(header.line, "Spalte " + Quoted(column) + " doppelt");
+      report(header.line, "Spalte " + InGermanQuotes(column) + " doppelt");
       bad = true;
     }
     fields.push_back(field.value_or(0));

@@ -43,11 +43,18 @@ std::string Cp437OrUnderscore(std::string_view utf8) {
   return out;
 }
 
+// The last name of a source's path ("disks/A.img", "BOX01/"); empty for
+// one without ("/").
+std::filesystem::path LastName(const std::filesystem::path& source) {
+  const std::filesystem::path normal = source.lexically_normal();
+  std::filesystem::path last = normal.filename();
+  if (last.empty()) last = normal.parent_path().filename();
+  return last;
+}
+
 // The name the progress lines show for a source.
 std::string ShownName(const std::filesystem::path& source) {
-  const std::filesystem::path normal = source.lexically_normal();
-  std::string shown = normal.filename().string();
-  if (shown.empty()) shown = normal.parent_path().filename().string();
+  const std::string shown = LastName(source).string();
   return shown.empty() ? source.string() : shown;
 }
 
@@ -68,8 +75,8 @@ std::string DiskNameProblem(std::string_view name) {
     return "der Disk-Name beginnt mit einem Leerzeichen";
   for (char c : cp437) {
     if (!Allowed(c)) {
-      return "das Zeichen \xE2\x80\x9E" + Cp437ToUtf8(std::string(1, c)) +
-             "\xE2\x80\x9C ist in einem Disk-Namen nicht erlaubt";
+      return "das Zeichen " + InGermanQuotes(Cp437ToUtf8(std::string(1, c))) +
+             " ist in einem Disk-Namen nicht erlaubt";
     }
   }
   return {};
@@ -87,10 +94,7 @@ std::string DiskNameOf(std::string_view volume_label,
   };
   std::string name = fit(std::string(volume_label));
   if (name.empty()) {
-    const std::filesystem::path normal = source.lexically_normal();
-    std::filesystem::path base = normal.filename();
-    if (base.empty()) base = normal.parent_path().filename();
-    name = fit(Cp437OrUnderscore(base.stem().string()));
+    name = fit(Cp437OrUnderscore(LastName(source).stem().string()));
   }
   return name.empty() ? std::string("DISK") : name;
 }

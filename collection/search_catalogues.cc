@@ -28,16 +28,10 @@ std::string FileHitText(std::string_view entry) {
   return text;
 }
 
-// Appends the UTF-8 form of CP437 text; printable ASCII, nearly all of a
-// listing, is copied as it is.
+// Appends the UTF-8 form of CP437 text, without a string of its own.
 void AppendUtf8Of(std::string& out, std::string_view cp437) {
-  for (const char c : cp437) {
-    if (c >= 0x20 && c < 0x7F) {
-      out += c;
-    } else {
-      out += Cp437ToUtf8(std::string_view(&c, 1));
-    }
-  }
+  for (const char c : cp437)
+    AppendUtf8(out, Cp437Glyph(static_cast<std::uint8_t>(c)));
 }
 
 // "#12 [Disk 7, Box 2]: Word 5.5 / Programm".

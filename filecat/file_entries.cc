@@ -20,11 +20,7 @@ std::string SlotText(std::string_view entry) {
 
 std::vector<std::string> ReadFileEntries(const DosFiles& files,
                                          std::string_view name) {
-  return FileEntriesOfBytes(files.ReadAll(name), name);
-}
-
-std::vector<std::string> FileEntriesOfBytes(std::string_view bytes,
-                                            std::string_view name) {
+  const std::string bytes = files.ReadAll(name);
   const std::vector<std::string_view> views = FileEntryViews(bytes, name);
   return {views.begin(), views.end()};
 }

@@ -25,11 +25,8 @@ std::string SlotText(std::string_view entry);
 // file error 53.
 std::vector<std::string> ReadFileEntries(const DosFiles& files,
                                          std::string_view name);
-// The same from the file's bytes, read by the caller; name is for the
-// error only.
-std::vector<std::string> FileEntriesOfBytes(std::string_view bytes,
-                                            std::string_view name);
-// The same as parts of the bytes, which must outlive them.
+// The same from the file's bytes, read by the caller, as parts of them
+// (the bytes must outlive them); name is for the error only.
 std::vector<std::string_view> FileEntryViews(std::string_view bytes,
                                              std::string_view name);
 

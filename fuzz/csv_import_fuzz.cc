@@ -13,18 +13,7 @@
 #include "collection/import_labels.h"
 #include "fuzz/scratch_directory.h"
 #include "os/runtime_error.h"
-
-namespace {
-
-// A clock that stands still: the import does not wait for anything.
-class StillClock : public ddz::Clock {
- public:
-  double TimeOfDay() override { return 0; }
-  ddz::Date Today() override { return {}; }
-  void Sleep(double) override {}
-};
-
-}  // namespace
+#include "os/testing/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
@@ -53,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   ddz::DosFiles files = scratch.Files();
   std::ostringstream out;
   std::ostringstream err;
-  StillClock clock;
+  ddz::FakeClock clock;  // the import does not wait for anything
   const ddz::CommandContext context{
       files, out, err,
       [](const ddz::RuntimeError& error) { return std::string(error.what()); },

@@ -36,6 +36,11 @@ struct LabelRunSettings {
   PrinterCodeSet codes;
 };
 
+// The printer lines from one label's first line to the next label's first
+// line: the printed lines, the frame's top and bottom lines and the spacing
+// behind the label, as PrintOneLabel sends them.
+int LabelLines(const PrintGeometry& geometry, int spacing, LabelFrame frame);
+
 // Sends one label: P lines, line k being lines[k - 1] (an empty text when
 // there are fewer), each sent whole, with the styles of content line k in
 // front. spacing: the CR LFs sent behind the
@@ -45,11 +50,6 @@ struct LabelRunSettings {
 // after every line; when it answers yes, the switch-off strings are sent
 // and the label is left unfinished. Returns whether the label was printed
 // completely.
-// The printer lines from one label's first line to the next label's first
-// line: the printed lines, the frame's top and bottom lines and the spacing
-// behind the label, as PrintOneLabel sends them.
-int LabelLines(const PrintGeometry& geometry, int spacing, LabelFrame frame);
-
 bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
                    std::span<const std::string> lines,
                    const LineStyleTable& styles, int spacing,

@@ -11,20 +11,13 @@
 #include <memory>
 #include <system_error>
 
+#include "os/cp437.h"
+#include "preview/point_box.h"
+
 namespace ddz::preview {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr double kPointsPerMm = 72 / 25.4;
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool Named(const xmlNode* node, const char* name) {
   return node->type == XML_ELEMENT_NODE &&
@@ -244,10 +237,10 @@ bool LoadTemplates(const std::string& directory, const std::string& user_file,
 
 const LabelTemplate* FindTemplate(const std::vector<LabelTemplate>& templates,
                                   std::string_view name) {
-  const std::string wanted = Lower(name);
+  const std::string wanted = ToUpperAZ(name);
   // The user's own file comes last and is preferred.
   for (auto it = templates.rbegin(); it != templates.rend(); ++it) {
-    if (Lower(it->Name()) == wanted) return &*it;
+    if (ToUpperAZ(it->Name()) == wanted) return &*it;
   }
   return nullptr;
 }

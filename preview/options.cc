@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "os/cp437.h"
+
 namespace ddz::preview {
 namespace {
 
@@ -43,13 +45,6 @@ std::optional<std::pair<double, double>> ParsePair(const std::string& text) {
   const auto y = ParseDecimal(text.substr(comma + 1));
   if (!x || !y) return std::nullopt;
   return std::pair{*x, *y};
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // A whole number from `low` to `high`; nullopt with "WHAT von LOW bis HIGH
@@ -123,10 +118,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args,
   Options options;
   std::optional<PageGeometry> sheets;
   if (environment.paper != nullptr && *environment.paper != '\0') {
-    const std::string paper = Lower(environment.paper);
-    if (paper == "a4") {
+    const std::string paper = ToUpperAZ(std::string_view(environment.paper));
+    if (paper == "A4") {
       sheets = PageGeometry::A4();
-    } else if (paper == "letter") {
+    } else if (paper == "LETTER") {
       sheets = PageGeometry::Letter();
     } else {
       error = std::string("DOROREDIDIZ_PAPER: a4 oder letter, nicht ") +

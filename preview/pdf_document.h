@@ -14,9 +14,6 @@
 
 namespace ddz::preview {
 
-inline constexpr double kPointsPerInch = 72;
-inline constexpr double kPointsPerMm = 72 / 25.4;
-
 // The lines [first_line, end_line) of a printed page, placed with the left
 // end of the print line of first_line's top at (left, top).
 struct PlacedLines {

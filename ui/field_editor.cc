@@ -232,8 +232,7 @@ void EditField(Session& s, int& row, int& column, const std::string& type,
       case FieldAction::kLeaveUp:
         s.Color(s.pal.yellow, s.pal.blue);
         field.Blank();
-        exit_key =
-            ActionOfKey(name) == FieldAction::kLeaveDown ? "DOWN" : key::kUp;
+        exit_key = action == FieldAction::kLeaveDown ? "DOWN" : key::kUp;
         editing = false;
         break;
       case FieldAction::kLeft:

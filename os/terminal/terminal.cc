@@ -114,13 +114,13 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
   writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes,
                                       facts.erase_line, facts.repeat,
                                       colours == ColourMode::kTrueColour});
+  // ESCDELAY set by hand is kept; otherwise the wait grows on a slow link.
+  const char* esc_delay = std::getenv("ESCDELAY");
+  const bool esc_delay_set = esc_delay != nullptr && *esc_delay != '\0';
   reader_.emplace(
       fd_, wake_read_,
-      // ESCDELAY set by hand is kept; otherwise the wait grows on a slow
-      // link.
       InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100,
-                   std::getenv("ESCDELAY") == nullptr ||
-                       *std::getenv("ESCDELAY") == '\0'),
+                   /*adaptive=*/!esc_delay_set),
       TtyReader::Hooks{[this] { OnWake(); }, [this] { TerminalLost(); }});
   const termios raw = RawMode(saved_);
   // The terminal is asked in raw mode, so that its answers are neither
