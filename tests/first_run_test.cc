@@ -299,16 +299,21 @@ class RunScriptTest : public testing::Test {
     WriteScript(root / "build" / "dororedidiz",
                 "echo \"PROGRAM in $PWD A=$DOROREDIDIZ_DRIVE_A args=$*\"\n"
                 "echo \"PRINTER=$DOROREDIDIZ_PRINTER\"\n");
-    // cmake builds nothing; it notes its calls, configuring makes the
-    // cache, a build shows progress, and a dry run finds work to do unless
-    // "up-to-date" exists.
+    // cmake builds nothing; it notes its calls and configuring makes the
+    // cache. A build prints what ninja prints with CMake's source globs: the
+    // glob check, then progress, or "no work to do" once "up-to-date"
+    // exists. A dry run, which cannot run the glob check, always announces
+    // the regeneration behind it.
     fs::create_directories(root / "bin");
     WriteScript(root / "bin" / "cmake",
                 "echo \"$*\" >> \"$(dirname \"$0\")/calls\"\n"
                 "case \"$*\" in\n"
-                "  *' -- -n') [ -e \"$(dirname \"$0\")/up-to-date\" ] &&\n"
-                "             echo 'ninja: no work to do.' ;;\n"
-                "  --build*) echo '[1/9] Building CXX object' ;;\n"
+                "  *' -- -n') echo '[0/2] Re-checking globbed directories...'\n"
+                "             echo '[1/2] Re-running CMake...' ;;\n"
+                "  --build*) echo '[0/2] Re-checking globbed directories...'\n"
+                "            if [ -e \"$(dirname \"$0\")/up-to-date\" ]; then\n"
+                "              echo 'ninja: no work to do.'\n"
+                "            else echo '[1/9] Building CXX object'; fi ;;\n"
                 "  -S*) mkdir -p \"$4\" && touch \"$4/CMakeCache.txt\" ;;\n"
                 "esac\n"
                 "exit 0\n");
@@ -388,11 +393,25 @@ TEST_F(RunScriptTest, ShowsTheBuildAndBuildsWhatInstallNeeds) {
       << calls;
   EXPECT_EQ(calls.find("--target"), std::string::npos) << calls;
 
-  // Up to date: not a word about building.
+  // Up to date: not a word about building, not even ninja's.
   std::ofstream(repo_.path() / "bin" / "up-to-date") << "";
   const ShellRun again = RunScript("");
-  EXPECT_EQ(again.output.find("Building"), std::string::npos) << again.output;
-  EXPECT_EQ(again.output.find("gebaut"), std::string::npos) << again.output;
+  ASSERT_EQ(again.status, 0) << again.output;
+  for (const char* word : {"Building", "gebaut", "Re-checking", "no work"}) {
+    EXPECT_EQ(again.output.find(word), std::string::npos)
+        << word << " in " << again.output;
+  }
+  EXPECT_NE(again.output.find("PROGRAM in"), std::string::npos) << again.output;
+}
+
+// A build that fails stops run.sh before the program starts.
+TEST_F(RunScriptTest, AFailedBuildDoesNotStartTheProgram) {
+  WriteScript(repo_.path() / "bin" / "cmake",
+              "case \"$*\" in --build*) echo 'error: x'; exit 1 ;; esac\n");
+  const ShellRun run = RunScript("");
+  EXPECT_NE(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("error: x"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("PROGRAM in"), std::string::npos) << run.output;
 }
 
 // A printout in the demo becomes page images of the preview, in a place
