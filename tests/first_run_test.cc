@@ -231,6 +231,37 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param);
     });
 
+// The README's one install line holds every package its table of needs
+// names, so that one command installs all the build uses.
+TEST(ReadmeNeedsTest, TheInstallLineHoldsEveryPackageOfTheTable) {
+  std::istringstream readme(ReadBytes(fs::path(DDZ_SOURCE_DIR) / "README.md"));
+  std::set<std::string> install_line;
+  std::vector<std::string> table;
+  bool in_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("sudo apt-get install g++ ")) {
+      std::istringstream words(line);
+      for (std::string word; words >> word;) install_line.insert(word);
+    } else if (line.starts_with("| package (Debian) |")) {
+      in_table = true;
+    } else if (in_table && !line.starts_with("|")) {
+      in_table = false;
+    } else if (in_table && !line.starts_with("|---")) {
+      // The packages are the backquoted names of the first column.
+      const std::string first = line.substr(1, line.find('|', 1) - 1);
+      for (std::size_t at = first.find('`'); at != std::string::npos;
+           at = first.find('`', first.find('`', at + 1) + 1)) {
+        table.push_back(first.substr(at + 1, first.find('`', at + 1) - at - 1));
+      }
+    }
+  }
+  ASSERT_FALSE(install_line.empty());
+  ASSERT_GT(table.size(), 10U);
+  for (const std::string& package : table) {
+    EXPECT_TRUE(install_line.contains(package)) << package;
+  }
+}
+
 // The two manual pages as man shows them: the name line is the name, a
 // dash and the description, with no hyphen that line breaking put in, and
 // each page names the other.
