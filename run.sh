@@ -28,12 +28,14 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
         -DDDZ_TESTS=OFF -DDDZ_BENCH=OFF >/dev/null
 fi
 # Everything "cmake --install build" installs (the program, the print
-# preview, the demo set), showing the build's progress; a build that is up
-# to date says nothing.
-if [ "$(cmake --build "$build" -- -n 2>/dev/null | tail -n 1)" != \
-     "ninja: no work to do." ]; then
-  cmake --build "$build"
-fi
+# preview, the demo set), showing the build's progress. CMake checks the
+# source globs on every build, so a dry run always finds work (and shows
+# none of the real work behind it); the build itself runs, and of a build
+# that is up to date, which prints only that check and ninja's "no work to
+# do", nothing is shown.
+cmake --build "$build" |
+  { grep -v -e 'Re-checking globbed directories' \
+            -e '^ninja: no work to do' || true; }
 
 # With --demo the program sets up the demo itself, in a directory that has
 # none of its names yet.

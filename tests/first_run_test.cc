@@ -231,6 +231,37 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param);
     });
 
+// The README's one install line holds every package its table of needs
+// names, so that one command installs all the build uses.
+TEST(ReadmeNeedsTest, TheInstallLineHoldsEveryPackageOfTheTable) {
+  std::istringstream readme(ReadBytes(fs::path(DDZ_SOURCE_DIR) / "README.md"));
+  std::set<std::string> install_line;
+  std::vector<std::string> table;
+  bool in_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("sudo apt-get install g++ ")) {
+      std::istringstream words(line);
+      for (std::string word; words >> word;) install_line.insert(word);
+    } else if (line.starts_with("| package (Debian) |")) {
+      in_table = true;
+    } else if (in_table && !line.starts_with("|")) {
+      in_table = false;
+    } else if (in_table && !line.starts_with("|---")) {
+      // The packages are the backquoted names of the first column.
+      const std::string first = line.substr(1, line.find('|', 1) - 1);
+      for (std::size_t at = first.find('`'); at != std::string::npos;
+           at = first.find('`', first.find('`', at + 1) + 1)) {
+        table.push_back(first.substr(at + 1, first.find('`', at + 1) - at - 1));
+      }
+    }
+  }
+  ASSERT_FALSE(install_line.empty());
+  ASSERT_GT(table.size(), 10U);
+  for (const std::string& package : table) {
+    EXPECT_TRUE(install_line.contains(package)) << package;
+  }
+}
+
 // The two manual pages as man shows them: the name line is the name, a
 // dash and the description, with no hyphen that line breaking put in, and
 // each page names the other.
@@ -299,16 +330,21 @@ class RunScriptTest : public testing::Test {
     WriteScript(root / "build" / "dororedidiz",
                 "echo \"PROGRAM in $PWD A=$DOROREDIDIZ_DRIVE_A args=$*\"\n"
                 "echo \"PRINTER=$DOROREDIDIZ_PRINTER\"\n");
-    // cmake builds nothing; it notes its calls, configuring makes the
-    // cache, a build shows progress, and a dry run finds work to do unless
-    // "up-to-date" exists.
+    // cmake builds nothing; it notes its calls and configuring makes the
+    // cache. A build prints what ninja prints with CMake's source globs: the
+    // glob check, then progress, or "no work to do" once "up-to-date"
+    // exists. A dry run, which cannot run the glob check, always announces
+    // the regeneration behind it.
     fs::create_directories(root / "bin");
     WriteScript(root / "bin" / "cmake",
                 "echo \"$*\" >> \"$(dirname \"$0\")/calls\"\n"
                 "case \"$*\" in\n"
-                "  *' -- -n') [ -e \"$(dirname \"$0\")/up-to-date\" ] &&\n"
-                "             echo 'ninja: no work to do.' ;;\n"
-                "  --build*) echo '[1/9] Building CXX object' ;;\n"
+                "  *' -- -n') echo '[0/2] Re-checking globbed directories...'\n"
+                "             echo '[1/2] Re-running CMake...' ;;\n"
+                "  --build*) echo '[0/2] Re-checking globbed directories...'\n"
+                "            if [ -e \"$(dirname \"$0\")/up-to-date\" ]; then\n"
+                "              echo 'ninja: no work to do.'\n"
+                "            else echo '[1/9] Building CXX object'; fi ;;\n"
                 "  -S*) mkdir -p \"$4\" && touch \"$4/CMakeCache.txt\" ;;\n"
                 "esac\n"
                 "exit 0\n");
@@ -388,11 +424,25 @@ TEST_F(RunScriptTest, ShowsTheBuildAndBuildsWhatInstallNeeds) {
       << calls;
   EXPECT_EQ(calls.find("--target"), std::string::npos) << calls;
 
-  // Up to date: not a word about building.
+  // Up to date: not a word about building, not even ninja's.
   std::ofstream(repo_.path() / "bin" / "up-to-date") << "";
   const ShellRun again = RunScript("");
-  EXPECT_EQ(again.output.find("Building"), std::string::npos) << again.output;
-  EXPECT_EQ(again.output.find("gebaut"), std::string::npos) << again.output;
+  ASSERT_EQ(again.status, 0) << again.output;
+  for (const char* word : {"Building", "gebaut", "Re-checking", "no work"}) {
+    EXPECT_EQ(again.output.find(word), std::string::npos)
+        << word << " in " << again.output;
+  }
+  EXPECT_NE(again.output.find("PROGRAM in"), std::string::npos) << again.output;
+}
+
+// A build that fails stops run.sh before the program starts.
+TEST_F(RunScriptTest, AFailedBuildDoesNotStartTheProgram) {
+  WriteScript(repo_.path() / "bin" / "cmake",
+              "case \"$*\" in --build*) echo 'error: x'; exit 1 ;; esac\n");
+  const ShellRun run = RunScript("");
+  EXPECT_NE(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("error: x"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("PROGRAM in"), std::string::npos) << run.output;
 }
 
 // A printout in the demo becomes page images of the preview, in a place
