@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "os/files/host_fs.h"
+
 namespace ddz {
 
 // Where the demo set is looked for, in order: the demo/ of each of the
@@ -16,9 +18,11 @@ std::vector<std::filesystem::path> DemoSetDirectories();
 // Copies the demo set from the first of sources that exists into dir, file
 // times kept (the sample diskettes' dates are part of the demo). Nothing is
 // replaced: when a name of the demo already exists in dir, nothing is
-// copied. Returns an error text (UTF-8), empty on success.
+// copied, and a copy that fails takes back what it made: the demo is there
+// whole or not at all. Returns an error text (UTF-8), empty on success.
 std::string SetUpDemo(const std::vector<std::filesystem::path>& sources,
-                      const std::filesystem::path& dir);
+                      const std::filesystem::path& dir,
+                      HostFs& host = PosixHostFs());
 
 }  // namespace ddz
 

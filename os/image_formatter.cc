@@ -83,8 +83,9 @@ std::string MtoolsMissingNotice(char drive) {
 bool FormatImageDrive(Machine& machine, char drive, bool is_360) {
   const std::optional<std::filesystem::path> root =
       machine.files().Drives().Root(drive);
-  if (!root || !IsImageDrivePath(*root)) return false;
-  const ImageDrive image(machine.files().mtools(), *root);
+  HostFs& host = machine.files().Host();
+  if (!root || !IsImageDrivePath(*root, host)) return false;
+  const ImageDrive image(machine.files().mtools(), *root, host);
 
   const std::string variable =
       std::string("DOROREDIDIZ_DRIVE_") + drive + "_SIZE";

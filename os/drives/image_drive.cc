@@ -1,15 +1,12 @@
 #include "os/drives/image_drive.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <ctime>
+#include <random>
 
 #include "os/cp437.h"
 #include "os/runtime_error.h"
@@ -61,10 +58,12 @@ std::vector<std::string> Parent(std::vector<std::string> parts) {
 
 }  // namespace
 
-bool IsImageDrivePath(const fs::path& path) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0)
-    return S_ISREG(info.st_mode) || S_ISBLK(info.st_mode);
+bool IsImageDrivePath(const fs::path& path, HostFs& host) {
+  HostStat info;
+  if (host.Stat(path, info) == 0) {
+    return info.type == HostStat::Type::kFile ||
+           info.type == HostStat::Type::kBlockDevice;
+  }
   return HasImageExtension(path);
 }
 
@@ -99,20 +98,21 @@ std::string MtoolsPath(const std::vector<std::string>& parts) {
   return path;
 }
 
-ImageDrive::ImageDrive(const Mtools& tools, fs::path image)
-    : tools_(&tools), image_(std::move(image)) {}
+ImageDrive::ImageDrive(const Mtools& tools, fs::path image, HostFs& host)
+    : tools_(&tools), image_(std::move(image)), host_(&host) {}
 
 bool ImageDrive::LooksReady() const {
-  struct stat info {};
-  if (::stat(image_.c_str(), &info) != 0) return false;
-  if (S_ISBLK(info.st_mode)) return true;
-  if (!S_ISREG(info.st_mode)) return false;
-  const int fd = ::open(image_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  HostStat info;
+  if (host_->Stat(image_, info) != 0) return false;
+  if (info.type == HostStat::Type::kBlockDevice) return true;
+  if (info.type != HostStat::Type::kFile) return false;
+  int fd = -1;
+  if (host_->Open(image_, O_RDONLY, fd) != 0) return false;
   std::string boot(512, '\0');
-  const ssize_t got = ::pread(fd, boot.data(), boot.size(), 0);
-  ::close(fd);
-  if (got != static_cast<ssize_t>(boot.size())) return false;
+  std::size_t got = 0;
+  const int error = host_->ReadAt(fd, boot.data(), boot.size(), 0, got);
+  host_->Close(fd);
+  if (error != 0 || got != boot.size()) return false;
   // The boot sector's parameter block gives the size of the file system;
   // an image file shorter than that is cut off. (Early diskettes without
   // a parameter block are left to mtools.)
@@ -122,32 +122,31 @@ bool ImageDrive::LooksReady() const {
   const bool plausible =
       (sector == 512 || sector == 1024 || sector == 2048 || sector == 4096) &&
       sectors != 0;
-  return !plausible || static_cast<std::uintmax_t>(info.st_size) >=
-                           static_cast<std::uintmax_t>(sector) * sectors;
+  return !plausible ||
+         info.size >= static_cast<std::uintmax_t>(sector) * sectors;
 }
 
 bool ImageDrive::WriteProtected() const {
   // The write permission of an image file is its diskette's write-protect
   // tab, for every user alike.
-  struct stat info {};
-  const bool there = ::stat(image_.c_str(), &info) == 0;
-  if (there && S_ISREG(info.st_mode) &&
-      (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  HostStat info;
+  const bool there = host_->Stat(image_, info) == 0;
+  if (there && info.type == HostStat::Type::kFile && (info.mode & 0222) == 0)
     return true;
-  }
-  if (there && S_ISBLK(info.st_mode)) {
+  if (there && info.type == HostStat::Type::kBlockDevice) {
     // A device the kernel holds read-only (a write-protected diskette in a
     // USB drive) takes no writes, not even root's; mtools would find out
     // only when its writes fail. Opening it without waiting for a diskette
     // touches nothing.
-    const int fd = ::open(image_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    int read_only = 0;
-    const bool known = ::ioctl(fd, BLKROGET, &read_only) == 0;
-    ::close(fd);
-    if (known && read_only != 0) return true;
+    int fd = -1;
+    if (host_->Open(image_, O_RDONLY | O_NONBLOCK, fd) != 0) return false;
+    HostDevice device;
+    const bool known = host_->DeviceFacts(fd, device) == 0;
+    host_->Close(fd);
+    if (known && device.read_only) return true;
   }
-  return ::access(image_.c_str(), W_OK) != 0 && errno != ENOENT;
+  const int access = host_->Access(image_, W_OK);
+  return access != 0 && access != ENOENT;
 }
 
 void ImageDrive::CheckWritable() const {
@@ -273,12 +272,18 @@ ProcessResult ImageDrive::RunOnFile(
 }
 
 std::optional<int> ImageDrive::PresentCapacityKb() const {
-  const int fd = ::open(image_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  ::close(fd);
-  if (size <= 0 || size % 1024 != 0) return std::nullopt;
-  const auto kb = static_cast<std::uintmax_t>(size) / 1024;
+  HostStat info;
+  if (host_->Stat(image_, info) != 0) return std::nullopt;
+  std::uintmax_t size = info.size;
+  if (info.type == HostStat::Type::kBlockDevice) {
+    const std::optional<std::uintmax_t> bytes = DeviceBytes();
+    if (!bytes) return std::nullopt;
+    size = *bytes;
+  } else if (info.type != HostStat::Type::kFile) {
+    return std::nullopt;
+  }
+  if (size == 0 || size % 1024 != 0) return std::nullopt;
+  const std::uintmax_t kb = size / 1024;
   if (!IsDiskSizeKb(kb)) return std::nullopt;
   return static_cast<int>(kb);
 }
@@ -292,59 +297,59 @@ int FormatError(const ProcessResult& result) {
   return ErrorOfMtoolsMessage(result.err);
 }
 
-// A file of the given mode beside path, for a new version of it; its name
-// is filled in, or -1 with errno.
-int CreateBeside(const fs::path& path, mode_t mode, fs::path& temp) {
-  std::string pattern =
-      (path.parent_path() / ("." + path.filename().string() + ".XXXXXX"))
-          .string();
-  const int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return -1;
-  temp = pattern;
-  if (::fchmod(fd, mode) != 0) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
-    errno = error;
-    return -1;
+// Creates a new file of the given mode beside path (".NAME.XXXXXX"), for a
+// new version of it; temp and fd receive its name and descriptor. Gives 0
+// or the errno value.
+int CreateBeside(HostFs& host, const fs::path& path, unsigned mode,
+                 fs::path& temp, int& fd) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device seed;
+  std::mt19937 pick(seed());
+  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    std::string name = "." + path.filename().string() + ".";
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(pick)];
+    temp = path.parent_path() / name;
+    error = host.OpenCreating(temp, O_RDWR | O_CREAT | O_EXCL, mode, fd);
   }
-  return fd;
-}
-
-void SyncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+  return error;
 }
 
 }  // namespace
 
 bool ImageDrive::IsDevice() const {
-  struct stat info {};
-  return ::stat(image_.c_str(), &info) == 0 && S_ISBLK(info.st_mode);
+  HostStat info;
+  return host_->Stat(image_, info) == 0 &&
+         info.type == HostStat::Type::kBlockDevice;
 }
 
 std::optional<std::uintmax_t> ImageDrive::DeviceBytes() const {
   if (!IsDevice()) return std::nullopt;
-  const int fd = ::open(image_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return std::nullopt;
-  const off_t size = ::lseek(fd, 0, SEEK_END);
-  ::close(fd);
-  if (size <= 0) return std::nullopt;  // no diskette in the drive
-  return static_cast<std::uintmax_t>(size);
+  int fd = -1;
+  if (host_->Open(image_, O_RDONLY | O_NONBLOCK, fd) != 0) return std::nullopt;
+  HostDevice device;
+  const int error = host_->DeviceFacts(fd, device);
+  host_->Close(fd);
+  // No size: no diskette in the drive.
+  if (error != 0 || device.bytes == 0) return std::nullopt;
+  return device.bytes;
 }
 
 int ImageDrive::Format(int capacity_kb) const {
   std::vector<std::string> args = {"-f", std::to_string(capacity_kb), "::"};
-  struct stat info {};
-  const bool exists = ::stat(image_.c_str(), &info) == 0;
+  HostStat info;
+  const int stat_error = host_->Stat(image_, info);
+  if (stat_error != 0 && stat_error != ENOENT)
+    return ErrorNumberFromErrno(stat_error);
+  const bool exists = stat_error == 0;
   if (exists && WriteProtected()) return ErrorNumberFromErrno(EROFS);
   // Without a formatter the old contents must stay: running it only
   // records that it is missing, for the notice.
   if (!tools_->Has("mformat"))
     return FormatError(tools_->Run("mformat", image_, args));
-  if (exists && !S_ISREG(info.st_mode)) {
+  if (exists && info.type != HostStat::Type::kFile) {
     // A device is formatted where it is.
     return FormatError(tools_->Run("mformat", image_, args));
   }
@@ -352,37 +357,45 @@ int ImageDrive::Format(int capacity_kb) const {
   // size, and put in its place only once mformat has succeeded: a format
   // that fails or is stopped leaves the old diskette as it was. The image
   // a symbolic link names is replaced, and the link stays.
-  std::error_code ec;
-  const fs::path target = exists ? fs::canonical(image_, ec) : image_;
-  if (ec) return ErrorNumberFromErrno(ec.value());
-  const mode_t umask_now = ::umask(0);
-  ::umask(umask_now);
-  const mode_t mode =
-      exists ? (info.st_mode & 07777) : (0666 & ~umask_now & 07777);
-  fs::path temp;
-  const int fd = CreateBeside(target, mode, temp);
-  if (fd < 0) return ErrorNumberFromErrno(errno);
+  fs::path target = image_;
   if (exists) {
-    // Root formatting a user's image leaves it the user's.
-    [[maybe_unused]] const int owned = ::fchown(fd, info.st_uid, info.st_gid);
+    if (const int error = host_->RealPath(image_, target))
+      return ErrorNumberFromErrno(error);
   }
+  // A new image gets the usual mode of a new file (the umask applied); a
+  // replaced one keeps its mode and, when root formats a user's image, its
+  // owner.
+  fs::path temp;
+  int fd = -1;
+  if (const int error =
+          CreateBeside(*host_, target, exists ? 0600 : 0666, temp, fd))
+    return ErrorNumberFromErrno(error);
   const auto give_up = [&](int error) {
-    ::close(fd);
-    ::unlink(temp.c_str());
+    host_->Close(fd);
+    host_->Unlink(temp);
     return error;
   };
-  if (::ftruncate(fd, static_cast<off_t>(capacity_kb) * 1024) != 0)
-    return give_up(ErrorNumberFromErrno(errno));
+  if (exists) {
+    if (const int error = host_->SetMode(fd, info.mode))
+      return give_up(ErrorNumberFromErrno(error));
+    host_->SetOwner(fd, info.owner, info.group);
+  }
+  if (const int error =
+          host_->Truncate(fd, static_cast<std::uintmax_t>(capacity_kb) * 1024))
+    return give_up(ErrorNumberFromErrno(error));
   if (const int error = FormatError(tools_->Run("mformat", temp, args)))
     return give_up(error);
-  if (::fsync(fd) != 0) return give_up(ErrorNumberFromErrno(errno));
-  ::close(fd);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
+  if (const int error = host_->Sync(fd))
+    return give_up(ErrorNumberFromErrno(error));
+  // What was synced is on the disk: a close that fails loses nothing.
+  host_->Close(fd);
+  if (const int error = host_->Rename(temp, target)) {
+    host_->Unlink(temp);
     return ErrorNumberFromErrno(error);
   }
-  SyncDirectory(target.parent_path());
+  // The new image is in place already; a directory that cannot be synced
+  // is no failure of the format.
+  host_->SyncDirectory(target.parent_path());
   return 0;
 }
 

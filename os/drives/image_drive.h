@@ -14,6 +14,7 @@
 #include "os/drives/mtools.h"
 #include "os/drives/mtools_output.h"
 #include "os/files/dos_names.h"
+#include "os/files/host_fs.h"
 
 namespace ddz {
 
@@ -21,11 +22,13 @@ namespace ddz {
 // file or block device, or a path not there yet whose name ends in ".img",
 // ".ima", ".dsk", ".vfd" or ".flp" (a diskette image still to be made by
 // formatting). Everything else is a directory drive.
-bool IsImageDrivePath(const std::filesystem::path& path);
+bool IsImageDrivePath(const std::filesystem::path& path, HostFs& host);
 
 class ImageDrive {
  public:
-  ImageDrive(const Mtools& tools, std::filesystem::path image);
+  // The image file (or device) is looked at and replaced through host;
+  // mtools works on it directly.
+  ImageDrive(const Mtools& tools, std::filesystem::path image, HostFs& host);
 
   const std::filesystem::path& image() const { return image_; }
 
@@ -92,6 +95,7 @@ class ImageDrive {
 
   const Mtools* tools_;
   std::filesystem::path image_;
+  HostFs* host_;
 };
 
 // The standard diskette sizes mformat knows, in KB.

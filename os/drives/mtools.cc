@@ -15,9 +15,11 @@ Mtools::Shared::~Shared() {
   fs::remove_all(private_dir, ec);
 }
 
-Mtools::Mtools(std::string search_path, MtoolsLimits limits)
+Mtools::Mtools(std::string search_path, MtoolsLimits limits,
+               Processes& processes)
     : search_path_(std::move(search_path)),
       limits_(limits),
+      processes_(&processes),
       shared_(std::make_shared<Shared>()) {}
 
 std::string Mtools::DefaultSearchPath() {
@@ -46,11 +48,7 @@ fs::path Mtools::Find(const std::string& tool) const {
     start = end + 1;
     if (dir.empty() || dir[0] != '/') continue;  // only absolute directories
     const fs::path candidate = fs::path(dir) / tool;
-    std::error_code ec;
-    if (fs::is_regular_file(candidate, ec) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
+    if (processes_->IsProgram(candidate)) return candidate;
   }
   return {};
 }
@@ -94,7 +92,7 @@ ProcessResult Mtools::Run(const std::string& tool, const fs::path& image,
   }
   std::vector<std::string> argv = {program.string(), "-i", image.string()};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProcess(
+  return processes_->Run(
       argv, Environment(),
       tool == "mformat" ? limits_.format_seconds : limits_.command_seconds);
 }

@@ -27,9 +27,11 @@ struct MtoolsLimits {
 class Mtools {
  public:
   // search_path: the directories the commands are looked for in, separated
-  // by ":" (the program's PATH by default).
+  // by ":" (the program's PATH by default). The commands are looked for and
+  // run through processes.
   explicit Mtools(std::string search_path = DefaultSearchPath(),
-                  MtoolsLimits limits = {});
+                  MtoolsLimits limits = {},
+                  Processes& processes = HostProcesses());
 
   // Runs tool ("mdir", "mren", ...) on the image, as
   // tool -i IMAGE args..., within its time limit. A tool that is not
@@ -62,6 +64,7 @@ class Mtools {
 
   std::string search_path_;
   MtoolsLimits limits_;
+  Processes* processes_;
   std::shared_ptr<Shared> shared_;
   mutable std::vector<std::string> environment_;
 };

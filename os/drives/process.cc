@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,7 +74,7 @@ int WaitFor(pid_t pid) {
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
                          const std::vector<std::string>& environment,
-                         double timeout_seconds) {
+                         double timeout_seconds, const SteadyNow& now) {
   ProcessResult result;
   if (argv.empty()) return result;
   Pipe out;
@@ -119,13 +120,13 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
 
   using Clock = std::chrono::steady_clock;
   const auto deadline =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(timeout_seconds));
+      now() + std::chrono::duration_cast<Clock::duration>(
+                  std::chrono::duration<double>(timeout_seconds));
   bool out_open = true;
   bool err_open = true;
   while (out_open || err_open) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now());
     if (left.count() <= 0) {
       // The whole process group it leads goes: a program it started
       // itself would otherwise live on (and hold the pipes).
@@ -150,6 +151,29 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
     result.exit_code = WEXITSTATUS(status);
   }
   return result;
+}
+
+namespace {
+
+class Host : public Processes {
+ public:
+  ProcessResult Run(const std::vector<std::string>& argv,
+                    const std::vector<std::string>& environment,
+                    double timeout_seconds) override {
+    return RunProcess(argv, environment, timeout_seconds);
+  }
+  bool IsProgram(const std::filesystem::path& path) override {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+  }
+};
+
+}  // namespace
+
+Processes& HostProcesses() {
+  static Host host;
+  return host;
 }
 
 }  // namespace ddz

@@ -140,14 +140,14 @@ struct OnImage {
 };
 
 std::optional<OnImage> OnImageDrive(std::string_view name,
-                                    const DriveMap& drives,
-                                    const Mtools& tools) {
+                                    const DriveMap& drives, const Mtools& tools,
+                                    HostFs& host) {
   DosPath path = ParseDosPath(name);
   if (!path.drive && !path.absolute) return std::nullopt;
   const char letter = path.drive.value_or('C');
   const std::optional<fs::path> root = drives.Root(letter);
-  if (!root || !IsImageDrivePath(*root)) return std::nullopt;
-  return OnImage{letter, ImageDrive(tools, *root), std::move(path.parts)};
+  if (!root || !IsImageDrivePath(*root, host)) return std::nullopt;
+  return OnImage{letter, ImageDrive(tools, *root, host), std::move(path.parts)};
 }
 
 std::uintmax_t FreeBytes(const fs::path& dir) {
@@ -236,7 +236,7 @@ DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools,
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
   // Files inside a diskette image have no host path of their own.
-  if (OnImageDrive(dos_name, drives_, mtools_)) {
+  if (OnImageDrive(dos_name, drives_, mtools_, *host_)) {
     throw RuntimeError(err::kPathFileAccessError, std::string(dos_name));
   }
   DosPath path = ParseDosPath(dos_name);
@@ -279,7 +279,7 @@ std::optional<DosDirectory> DosFiles::ListDirectory(
     std::string_view dos_path) const {
   std::optional<OnImage> image;
   try {
-    image = OnImageDrive(dos_path, drives_, mtools_);
+    image = OnImageDrive(dos_path, drives_, mtools_, *host_);
   } catch (const RuntimeError&) {
     return std::nullopt;
   }
@@ -313,7 +313,7 @@ std::optional<DosDirectory> DosFiles::ListDirectory(
 }
 
 bool DosFiles::Exists(std::string_view name) const {
-  if (auto image = OnImageDrive(name, drives_, mtools_)) {
+  if (auto image = OnImageDrive(name, drives_, mtools_, *host_)) {
     const auto entry = image->drive.Find(image->parts);
     return entry && !entry->is_directory;
   }
@@ -328,7 +328,7 @@ bool DosFiles::Exists(std::string_view name) const {
 }
 
 std::uintmax_t DosFiles::Length(std::string_view name) const {
-  if (auto image = OnImageDrive(name, drives_, mtools_)) {
+  if (auto image = OnImageDrive(name, drives_, mtools_, *host_)) {
     const auto entry = image->drive.Find(image->parts);
     if (!entry) throw RuntimeError(err::kFileNotFound, std::string(name));
     return entry->size;
@@ -340,7 +340,7 @@ std::uintmax_t DosFiles::Length(std::string_view name) const {
 }
 
 void DosFiles::Delete(std::string_view name) {
-  if (auto image = OnImageDrive(name, drives_, mtools_))
+  if (auto image = OnImageDrive(name, drives_, mtools_, *host_))
     return image->drive.Delete(image->parts);
   const fs::path path = Resolve(name);
   RequirePlainFile(*host_, path);
@@ -358,8 +358,8 @@ void DosFiles::DeleteIfExists(std::string_view name) {
 }
 
 void DosFiles::Rename(std::string_view from, std::string_view to) {
-  const auto image_from = OnImageDrive(from, drives_, mtools_);
-  const auto image_to = OnImageDrive(to, drives_, mtools_);
+  const auto image_from = OnImageDrive(from, drives_, mtools_, *host_);
+  const auto image_to = OnImageDrive(to, drives_, mtools_, *host_);
   if (image_from || image_to) {
     // A file stays on its diskette.
     if (!image_from || !image_to || image_from->letter != image_to->letter)
@@ -403,7 +403,7 @@ void DosFiles::Rename(std::string_view from, std::string_view to) {
 }
 
 std::string DosFiles::ReadAll(std::string_view name) const {
-  if (auto image = OnImageDrive(name, drives_, mtools_))
+  if (auto image = OnImageDrive(name, drives_, mtools_, *host_))
     return image->drive.Read(image->parts);
   HostFile file(Resolve(name), HostFile::Mode::kRead, *host_);
   return file.ReadAt(0, static_cast<std::size_t>(file.Size()));

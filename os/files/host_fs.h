@@ -1,9 +1,8 @@
 // The host file system as the DOS file services see it: a handful of calls
 // (open, read, write, sync, truncate, close, stat, lock, rename, unlink,
-// list)
-// that every file operation of the program goes through, in the manner of
-// SQLite's VFS. The real one is POSIX; tests put one in front of it that
-// fails a chosen call or simulates a crash.
+// list, directories, file times) that every file operation of the program
+// goes through, in the manner of SQLite's VFS. The real one is POSIX; tests
+// put one in front of it that fails a chosen call or simulates a crash.
 //
 // Each call returns 0 or the errno value of its failure; results come back
 // through the out arguments.
@@ -20,13 +19,22 @@
 namespace ddz {
 
 struct HostStat {
-  enum class Type { kFile, kDirectory, kLink, kOther };
+  enum class Type { kFile, kDirectory, kLink, kOther, kBlockDevice };
   Type type = Type::kOther;
   std::uintmax_t size = 0;
   std::time_t modified = 0;
   unsigned mode = 0;  // permission bits
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
+  unsigned owner = 0;  // user and group ids
+  unsigned group = 0;
+  long modified_nanoseconds = 0;  // the fraction of a second of modified
+};
+
+// What a block device (a floppy drive) tells about itself.
+struct HostDevice {
+  std::uintmax_t bytes = 0;  // the size of the medium in it; 0 for none
+  bool read_only = false;    // held read-only by the kernel
 };
 
 // One entry of a directory listing, links followed (a dangling link is
@@ -84,6 +92,25 @@ class HostFs {
   // systems give without a stat of every entry (for name look-ups).
   virtual int ListNames(const std::filesystem::path& dir,
                         std::vector<HostDirItem>& items) = 0;
+
+  // Open with O_CREAT in flags giving a new file the permission bits mode
+  // (less the umask), where Open gives 0644.
+  virtual int OpenCreating(const std::filesystem::path& path, int flags,
+                           unsigned mode, int& fd) = 0;
+  virtual int SetOwner(int fd, unsigned owner, unsigned group) = 0;
+  // The size and write lock of a block device opened as fd.
+  virtual int DeviceFacts(int fd, HostDevice& device) = 0;
+  // Whether this process may use path as how asks (access(2)'s R_OK, W_OK,
+  // X_OK): 0 when it may, else EACCES, EROFS, ENOENT ...
+  virtual int Access(const std::filesystem::path& path, int how) = 0;
+  virtual int MakeDirectory(const std::filesystem::path& path,
+                            unsigned mode) = 0;
+  // Removes an empty directory.
+  virtual int RemoveDirectory(const std::filesystem::path& path) = 0;
+  // Gives path (a link followed) this modification time; its access time
+  // stays.
+  virtual int SetModified(const std::filesystem::path& path,
+                          std::time_t seconds, long nanoseconds) = 0;
 };
 
 // The POSIX file system of the machine the program runs on.

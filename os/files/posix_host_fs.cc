@@ -1,6 +1,8 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,12 +25,17 @@ HostStat FromStat(const struct stat& info) {
     out.type = HostStat::Type::kDirectory;
   } else if (S_ISLNK(info.st_mode)) {
     out.type = HostStat::Type::kLink;
+  } else if (S_ISBLK(info.st_mode)) {
+    out.type = HostStat::Type::kBlockDevice;
   }
   out.size = static_cast<std::uintmax_t>(info.st_size);
   out.modified = info.st_mtime;
   out.mode = static_cast<unsigned>(info.st_mode & 07777);
   out.device = static_cast<std::uint64_t>(info.st_dev);
   out.inode = static_cast<std::uint64_t>(info.st_ino);
+  out.owner = static_cast<unsigned>(info.st_uid);
+  out.group = static_cast<unsigned>(info.st_gid);
+  out.modified_nanoseconds = info.st_mtim.tv_nsec;
   return out;
 }
 
@@ -142,6 +149,39 @@ class Posix : public HostFs {
   int ListNames(const fs::path& dir, std::vector<HostDirItem>& items) override {
     return Read(dir, items, false);
   }
+  int OpenCreating(const fs::path& path, int flags, unsigned mode,
+                   int& fd) override {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
+    return fd < 0 ? errno : 0;
+  }
+  int SetOwner(int fd, unsigned owner, unsigned group) override {
+    return Retry([&] {
+      return ::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group));
+    });
+  }
+  int DeviceFacts(int fd, HostDevice& device) override {
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    if (end < 0) return errno;
+    device.bytes = static_cast<std::uintmax_t>(end);
+    // A device that cannot say whether it is locked is taken as writable.
+    int read_only = 0;
+    device.read_only = ::ioctl(fd, BLKROGET, &read_only) == 0 && read_only != 0;
+    return 0;
+  }
+  int Access(const fs::path& path, int how) override {
+    return ::access(path.c_str(), how) == 0 ? 0 : errno;
+  }
+  int MakeDirectory(const fs::path& path, unsigned mode) override {
+    return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : errno;
+  }
+  int RemoveDirectory(const fs::path& path) override {
+    return ::rmdir(path.c_str()) == 0 ? 0 : errno;
+  }
+  int SetModified(const fs::path& path, std::time_t seconds,
+                  long nanoseconds) override {
+    const timespec times[2] = {{0, UTIME_OMIT}, {seconds, nanoseconds}};
+    return ::utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : errno;
+  }
 
  private:
   static int Read(const fs::path& dir, std::vector<HostDirItem>& items,
@@ -166,6 +206,8 @@ class Posix : public HostFs {
         item.stat.type = HostStat::Type::kFile;
       } else if (!stat_each && entry->d_type == DT_DIR) {
         item.stat.type = HostStat::Type::kDirectory;
+      } else if (!stat_each && entry->d_type == DT_BLK) {
+        item.stat.type = HostStat::Type::kBlockDevice;
       } else if (!stat_each && entry->d_type != DT_LNK &&
                  entry->d_type != DT_UNKNOWN) {
         item.stat.type = HostStat::Type::kOther;

@@ -416,4 +416,49 @@ int FaultyHostFs::ListNames(const fs::path& dir,
   return real_.ListNames(dir, items);
 }
 
+int FaultyHostFs::OpenCreating(const fs::path& path, int flags, unsigned mode,
+                               int& fd) {
+  fd = -1;
+  if (const int error = Next()) return error;
+  if (read_only_ && (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0) return EACCES;
+  const int error = real_.OpenCreating(path, flags, mode, fd);
+  if (error == 0) open_[fd] = path;
+  return error;
+}
+
+int FaultyHostFs::SetOwner(int fd, unsigned owner, unsigned group) {
+  if (const int error = Next()) return error;
+  return real_.SetOwner(fd, owner, group);
+}
+
+int FaultyHostFs::DeviceFacts(int fd, HostDevice& device) {
+  if (const int error = Next()) return error;
+  return real_.DeviceFacts(fd, device);
+}
+
+int FaultyHostFs::Access(const fs::path& path, int how) {
+  if (const int error = Next()) return error;
+  if (read_only_ && (how & W_OK) != 0) return EACCES;
+  return real_.Access(path, how);
+}
+
+int FaultyHostFs::MakeDirectory(const fs::path& path, unsigned mode) {
+  if (const int error = Next()) return error;
+  if (read_only_) return EACCES;
+  return real_.MakeDirectory(path, mode);
+}
+
+int FaultyHostFs::RemoveDirectory(const fs::path& path) {
+  if (const int error = Next()) return error;
+  if (read_only_) return EACCES;
+  return real_.RemoveDirectory(path);
+}
+
+int FaultyHostFs::SetModified(const fs::path& path, std::time_t seconds,
+                              long nanoseconds) {
+  if (const int error = Next()) return error;
+  if (read_only_) return EACCES;
+  return real_.SetModified(path, seconds, nanoseconds);
+}
+
 }  // namespace ddz

@@ -87,6 +87,15 @@ class FaultyHostFs : public HostFs {
            std::vector<HostDirItem>& items) override;
   int ListNames(const std::filesystem::path& dir,
                 std::vector<HostDirItem>& items) override;
+  int OpenCreating(const std::filesystem::path& path, int flags, unsigned mode,
+                   int& fd) override;
+  int SetOwner(int fd, unsigned owner, unsigned group) override;
+  int DeviceFacts(int fd, HostDevice& device) override;
+  int Access(const std::filesystem::path& path, int how) override;
+  int MakeDirectory(const std::filesystem::path& path, unsigned mode) override;
+  int RemoveDirectory(const std::filesystem::path& path) override;
+  int SetModified(const std::filesystem::path& path, std::time_t seconds,
+                  long nanoseconds) override;
 
  private:
   // Counts a call; the errno it is to fail with, or 0 when it is made.
