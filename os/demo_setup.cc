@@ -156,17 +156,20 @@ std::vector<fs::path> DemoSetDirectories() {
 std::string SetUpDemo(const std::vector<fs::path>& sources, const fs::path& dir,
                       HostFs& host) {
   const fs::path* source = nullptr;
-  for (const fs::path& candidate : sources) {
-    HostStat stat;
-    if (host.Stat(candidate, stat) == 0 &&
-        stat.type == HostStat::Type::kDirectory) {
-      source = &candidate;
-      break;
-    }
-  }
-  if (source == nullptr) return "die Beispieldaten sind nicht installiert";
   DemoCopy copy(host);
   try {
+    for (const fs::path& candidate : sources) {
+      HostStat stat;
+      const int error = host.Stat(candidate, stat);
+      if (error == 0 && stat.type == HostStat::Type::kDirectory) {
+        source = &candidate;
+        break;
+      }
+      // A demo set that is there but cannot be looked at is no missing one.
+      if (error != 0 && error != ENOENT && error != ENOTDIR)
+        Fail("cannot open the demo set", error, candidate);
+    }
+    if (source == nullptr) return "die Beispieldaten sind nicht installiert";
     std::vector<HostDirItem> items;
     if (const int error = host.List(*source, items))
       Fail("directory iterator cannot open directory", error, *source);

@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
+#include <set>
 
 #include "image_test_util.h"
 #include "os/command_interpreter.h"
@@ -19,6 +19,8 @@
 #include "os/files/text_items.h"
 #include "os/image_formatter.h"
 #include "os/runtime_error.h"
+#include "os/testing/scripted_processes.h"
+#include "support/scoped_env.h"
 #include "support/screen_test.h"
 #include "ui/file_finder.h"
 
@@ -231,10 +233,10 @@ TEST_F(ImageDriveTest, SlashFourFormats360KB) {
 }
 
 TEST_F(ImageDriveTest, FormattingCreatesAMissingImageOfTheSetSize) {
-  ::setenv("DOROREDIDIZ_DRIVE_A_SIZE", "720", 1);
+  ScopedEnv size("DOROREDIDIZ_DRIVE_A_SIZE");
+  size.Set("720");
   Keys({"x"});
   Run("c:\\dos\\Format A:");
-  ::unsetenv("DOROREDIDIZ_DRIVE_A_SIZE");
   EXPECT_EQ(Row(1).substr(0, 38), "Formatierung von 720 KB in Laufwerk A:");
   ASSERT_TRUE(fs::exists(image_));
   EXPECT_EQ(ImageBytes().size(), 737280u);
@@ -264,10 +266,10 @@ TEST_F(ImageDriveTest, AWriteProtectedImageIsNotFormatted) {
 }
 
 TEST_F(ImageDriveTest, ASizeSettingThatIsNoDiskSizeFormatsNothing) {
-  ::setenv("DOROREDIDIZ_DRIVE_A_SIZE", "1680", 1);
+  ScopedEnv size("DOROREDIDIZ_DRIVE_A_SIZE");
+  size.Set("1680");
   Keys({"x"});
   Run("c:\\dos\\Format A:");
-  ::unsetenv("DOROREDIDIZ_DRIVE_A_SIZE");
   EXPECT_NE(Row(1).find("DOROREDIDIZ_DRIVE_A_SIZE nennt keine"),
             std::string::npos)
       << Row(1);
@@ -394,32 +396,25 @@ TEST_F(DriveAImageTest, ATemporaryDirectoryThatIsNotThereStopsNoCommand) {
   fs::create_directories(tools);
   std::ofstream(tools / "mdir") << "#!/bin/sh\necho \"$HOME\"\n";
   fs::permissions(tools / "mdir", fs::perms::owner_all);
-  const char* saved = std::getenv("TMPDIR");
-  const std::string old_value = saved != nullptr ? saved : "";
-  ::setenv("TMPDIR", (work_dir_ / "missing").c_str(), 1);
+  ScopedEnv tmpdir("TMPDIR");
+  tmpdir.Set((work_dir_ / "missing").string());
   ProcessResult result;
   EXPECT_NO_THROW(result = Mtools(tools.string()).Run("mdir", image_, {}));
-  if (saved != nullptr) {
-    ::setenv("TMPDIR", old_value.c_str(), 1);
-  } else {
-    ::unsetenv("TMPDIR");
-  }
   EXPECT_TRUE(result.Succeeded()) << result.err;
   EXPECT_EQ(result.out.rfind("/tmp/dororedidiz-mtools-", 0), 0u) << result.out;
 }
 
-// A command that hangs (a floppy device without a diskette) is stopped and
-// the drive is not ready.
+// A command that hangs (a floppy device without a diskette) is stopped at
+// its time limit, and the drive is not ready: a listing's limit is 20
+// seconds, a format's 3 minutes.
 TEST_F(DriveAImageTest, AHangingCommandMakesTheDriveNotReady) {
-  const fs::path tools = work_dir_.parent_path() / "hanging-tools";
-  fs::create_directories(tools);
-  for (const char* name : {"mdir", "mformat"}) {
-    std::ofstream(tools / name) << "#!/bin/sh\nexec sleep 30\n";
-    fs::permissions(tools / name, fs::perms::owner_all);
-  }
-  std::ofstream(image_, std::ios::binary) << std::string(368640, '\0');
-  MapDriveA(image_, Mtools(tools.string(), {0.3, 0.3}));
-  const auto start = std::chrono::steady_clock::now();
+  ScriptedProcesses hanging;
+  ProcessResult timed_out;
+  timed_out.outcome = ProcessResult::Outcome::kTimedOut;
+  for (const char* tool : {"mdir", "mformat"}) hanging.Answer(tool, timed_out);
+  const std::string old_bytes(368640, '\0');
+  std::ofstream(image_, std::ios::binary) << old_bytes;
+  MapDriveA(image_, Mtools("/usr/bin", {}, hanging));
   s().Locate(19, 10);
   EXPECT_EQ(Listing(), "");
   EXPECT_EQ(Text(19, 10, 38), "Nicht bereit beim Lesen von Laufwerk A");
@@ -427,7 +422,16 @@ TEST_F(DriveAImageTest, AHangingCommandMakesTheDriveNotReady) {
   s().Cls();
   Run("c:\\dos\\Format A:");
   EXPECT_EQ(Text(2, 1, 29), "Laufwerk A: ist nicht bereit.");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  std::ifstream in(image_, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old_bytes);
+  EXPECT_EQ(TemporaryImages(), Names{});
+
+  std::map<std::string, std::set<double>> limits;
+  for (const ScriptedProcesses::Call& call : hanging.calls())
+    limits[fs::path(call.argv.at(0)).filename().string()].insert(
+        call.timeout_seconds);
+  EXPECT_EQ(limits, (std::map<std::string, std::set<double>>{
+                        {"mdir", {20}}, {"mformat", {180}}}));
 }
 
 }  // namespace

@@ -67,6 +67,16 @@ class DriveAImageTest : public ScreenTest {
   }
 
   void Run(const std::string& line) { RunCommand(*machine_, line); }
+  // The files a format makes beside the image, left behind.
+  Names TemporaryImages() const {
+    Names left;
+    const std::string prefix = "." + image_.filename().string() + ".";
+    for (const auto& entry : fs::directory_iterator(image_.parent_path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(prefix)) left.push_back(name);
+    }
+    return left;
+  }
   std::string Listing() {
     Run("dir a: > Datei.INT");
     return ReadFile("Datei.INT");

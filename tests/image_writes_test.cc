@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "image_test_util.h"
+#include "os/drives/image_drive.h"
 #include "os/runtime_error.h"
+#include "support/fault_loop.h"
 
 namespace ddz {
 namespace {
@@ -112,6 +115,55 @@ INSTANTIATE_TEST_SUITE_P(
                         "head -c 4096 /dev/zero > \"$2\"\n"
                         "exec sleep 30"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Formatting under the fault loop, over an image with files and where
+// there is none yet: with each host call failing in turn the old image
+// stays as it was and the error is reported; with the machine crashing at
+// each it is the old image or a whole new one, never part of either.
+TEST_F(ImageDriveTest, AFormatThatFailsLeavesTheOldImageOrAWholeNewOne) {
+  MakeImage(720, "ALT");
+  AddFile("KEEP.TXT", "keep");
+  const std::string with_files = ImageBytes();
+  DosFiles& files = machine_->files();
+  for (const bool there : {true, false}) {
+    SCOPED_TRACE(there ? "over an image" : "no image yet");
+    const std::string old_bytes = there ? with_files : "";
+    const auto is_old = [&] {
+      return there ? fs::exists(image_) && ImageBytes() == old_bytes
+                   : !fs::exists(image_);
+    };
+    const auto is_new = [&] {
+      const std::optional<DosDirectory> fresh = files.ListDirectory("A:\\");
+      return fs::exists(image_) && fs::file_size(image_) == 1474560u && fresh &&
+             fresh->entries.empty();
+    };
+    ForEachFault(
+        files,
+        [&] {
+          fs::remove(image_);
+          for (const std::string& left : TemporaryImages())
+            fs::remove(image_.parent_path() / left);
+          if (there) std::ofstream(image_, std::ios::binary) << old_bytes;
+        },
+        [&] {
+          const ImageDrive drive(files.mtools(), image_, files.Host());
+          if (const int error = drive.Format(1440))
+            throw RuntimeError(error, image_.string());
+        },
+        [&](const FaultCase& c) {
+          if (c.crash) {
+            EXPECT_TRUE(is_old() || is_new());
+          } else if (c.error != 0) {
+            EXPECT_TRUE(is_old());
+          } else {
+            EXPECT_TRUE(is_new());
+          }
+          if (!c.MayLeaveTemporaryFiles()) {
+            EXPECT_EQ(TemporaryImages(), Names{});
+          }
+        });
+  }
+}
 
 // The new image takes the old one's place with its permissions, and an
 // image named through a symbolic link is replaced where it lies.

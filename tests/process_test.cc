@@ -59,13 +59,23 @@ TEST(ProcessTest, AMissingProgramIsNotFound) {
   EXPECT_EQ(RunProcess({}, {}, 10).outcome, Outcome::kFailed);
 }
 
-TEST(ProcessTest, AHangingProgramIsKilledAtTheDeadline) {
-  const auto start = std::chrono::steady_clock::now();
-  const ProcessResult result = RunProcess({"sleep", "30"}, {}, 0.3);
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(result.outcome, Outcome::kTimedOut);
-  EXPECT_LT(took, std::chrono::seconds(5));
-  EXPECT_GE(took, std::chrono::milliseconds(250));
+// The deadline is judged by the clock given: a program still running once
+// it has passed is killed, and none is killed before, however long it
+// takes on the wall clock.
+TEST(ProcessTest, AProgramStillRunningAtTheDeadlineIsKilled) {
+  const std::chrono::steady_clock::time_point start{};
+  int readings = 0;
+  const auto an_hour_on = [&] {
+    return readings++ == 0 ? start : start + std::chrono::hours(1);
+  };
+  EXPECT_EQ(RunProcess({"sleep", "30"}, {}, 60, an_hour_on).outcome,
+            Outcome::kTimedOut);
+
+  const auto stopped = [&] { return start; };
+  const ProcessResult slow = RunProcess({"sh", "-c", "sleep 0.2; echo done"},
+                                        {"PATH=/usr/bin:/bin"}, 0.01, stopped);
+  EXPECT_EQ(slow.outcome, Outcome::kExited);
+  EXPECT_EQ(slow.out, "done\n");
 }
 
 // Whether the process has ended: gone, or a zombie no one has reaped.

@@ -145,8 +145,10 @@ bool ImageDrive::WriteProtected() const {
     host_->Close(fd);
     if (known && device.read_only) return true;
   }
+  // Only a refusal counts: a file that cannot be looked at now is left to
+  // the writes to find out about.
   const int access = host_->Access(image_, W_OK);
-  return access != 0 && access != ENOENT;
+  return access == EACCES || access == EROFS || access == EPERM;
 }
 
 void ImageDrive::CheckWritable() const {
