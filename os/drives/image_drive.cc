@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <random>
 
 #include "os/cp437.h"
+#include "os/drives/random_names.h"
 #include "os/runtime_error.h"
 
 namespace ddz {
@@ -304,16 +304,10 @@ int FormatError(const ProcessResult& result) {
 // or the errno value.
 int CreateBeside(HostFs& host, const fs::path& path, unsigned mode,
                  fs::path& temp, int& fd) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device seed;
-  std::mt19937 pick(seed());
-  std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
   int error = EEXIST;
   for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    std::string name = "." + path.filename().string() + ".";
-    for (int i = 0; i < 6; ++i) name += kLetters[letter(pick)];
-    temp = path.parent_path() / name;
+    temp = path.parent_path() /
+           ("." + path.filename().string() + "." + RandomLetters(6));
     error = host.OpenCreating(temp, O_RDWR | O_CREAT | O_EXCL, mode, fd);
   }
   return error;

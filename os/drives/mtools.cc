@@ -1,26 +1,71 @@
 #include "os/drives/mtools.h"
 
-#include <unistd.h>
+#include <fcntl.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <system_error>
+#include <string_view>
+
+#include "os/drives/random_names.h"
 
 namespace ddz {
 namespace fs = std::filesystem;
 
+namespace {
+
+// The temporary directory: the first of TMPDIR, TMP, TEMP and TEMPDIR that
+// is set, when it is a directory, else /tmp.
+fs::path TemporaryDirectory(HostFs& host) {
+  for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) continue;
+    HostStat stat;
+    if (host.Stat(value, stat) == 0 && stat.type == HostStat::Type::kDirectory)
+      return value;
+    break;  // one that names no directory is passed over, not thrown about
+  }
+  return "/tmp";
+}
+
+// A new directory of the program's own in the temporary directory, or an
+// empty path when none can be made.
+fs::path MakePrivateDirectory(HostFs& host) {
+  const fs::path temp = TemporaryDirectory(host);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path dir = temp / ("dororedidiz-mtools-" + RandomLetters(6));
+    const int error = host.MakeDirectory(dir, 0700);
+    if (error == 0) return dir;
+    if (error != EEXIST) break;
+  }
+  return {};
+}
+
+// Writes a small file; one that cannot be written is left as it came out.
+void WriteSmallFile(HostFs& host, const fs::path& path, std::string_view text) {
+  int fd = -1;
+  if (host.OpenCreating(path, O_WRONLY | O_CREAT | O_TRUNC, 0666, fd) != 0)
+    return;
+  std::size_t done = 0;
+  host.Write(fd, text.data(), text.size(), done);
+  host.Close(fd);
+}
+
+}  // namespace
+
 Mtools::Shared::~Shared() {
   if (private_dir.empty()) return;
-  std::error_code ec;
-  fs::remove_all(private_dir, ec);
+  std::vector<HostDirItem> items;
+  host->List(private_dir, items);
+  for (const HostDirItem& item : items) host->Unlink(private_dir / item.name);
+  host->RemoveDirectory(private_dir);
 }
 
 Mtools::Mtools(std::string search_path, MtoolsLimits limits,
-               Processes& processes)
+               Processes& processes, HostFs& host)
     : search_path_(std::move(search_path)),
       limits_(limits),
       processes_(&processes),
-      shared_(std::make_shared<Shared>()) {}
+      shared_(std::make_shared<Shared>(host)) {}
 
 std::string Mtools::DefaultSearchPath() {
   const char* path = std::getenv("PATH");
@@ -56,17 +101,12 @@ fs::path Mtools::Find(const std::string& tool) const {
 const std::vector<std::string>& Mtools::Environment() const {
   if (!environment_.empty()) return environment_;
   if (shared_->private_dir.empty()) {
-    // A TMPDIR that names no directory is passed over, not thrown about.
-    std::error_code ec;
-    fs::path temp = fs::temp_directory_path(ec);
-    if (ec) temp = "/tmp";
-    std::string pattern = (temp / "dororedidiz-mtools-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      shared_->private_dir = pattern;
-      // The names on a diskette are code page 437, as the program's own
-      // texts are; mtools would read them as code page 850 by default.
-      std::ofstream(shared_->private_dir / "mtoolsrc")
-          << "default_codepage=437\n";
+    shared_->private_dir = MakePrivateDirectory(*shared_->host);
+    // The names on a diskette are code page 437, as the program's own
+    // texts are; mtools would read them as code page 850 by default.
+    if (!shared_->private_dir.empty()) {
+      WriteSmallFile(*shared_->host, shared_->private_dir / "mtoolsrc",
+                     "default_codepage=437\n");
     }
   }
   const fs::path dir = shared_->private_dir.empty() ? fs::path("/nonexistent")

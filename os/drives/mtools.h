@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/drives/process.h"
+#include "os/files/host_fs.h"
 
 namespace ddz {
 
@@ -28,10 +29,12 @@ class Mtools {
  public:
   // search_path: the directories the commands are looked for in, separated
   // by ":" (the program's PATH by default). The commands are looked for and
-  // run through processes.
+  // run through processes; their private configuration is made through
+  // host.
   explicit Mtools(std::string search_path = DefaultSearchPath(),
                   MtoolsLimits limits = {},
-                  Processes& processes = HostProcesses());
+                  Processes& processes = HostProcesses(),
+                  HostFs& host = PosixHostFs());
 
   // Runs tool ("mdir", "mren", ...) on the image, as
   // tool -i IMAGE args..., within its time limit. A tool that is not
@@ -54,8 +57,10 @@ class Mtools {
 
  private:
   struct Shared {
+    explicit Shared(HostFs& host) : host(&host) {}
     ~Shared();
-    std::filesystem::path private_dir;  // holds the empty configuration
+    HostFs* host;
+    std::filesystem::path private_dir;  // holds the configuration
     bool found_missing = false;
     bool missing_told = false;
   };
