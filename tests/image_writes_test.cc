@@ -165,6 +165,39 @@ TEST_F(ImageDriveTest, AFormatThatFailsLeavesTheOldImageOrAWholeNewOne) {
   }
 }
 
+// The same through the formatter as the user starts it: a failure is told
+// on the screen as the full disk it was, and the diskette keeps its files.
+TEST_F(ImageDriveTest, TheFormatterTellsAFailureAndKeepsTheOldImage) {
+  MakeImage(1440, "ALT");
+  AddFile("KEEP.TXT", "keep");
+  const std::string old_bytes = ImageBytes();
+  ForEachFault(
+      machine_->files(),
+      [&] {
+        for (const std::string& left : TemporaryImages())
+          fs::remove(image_.parent_path() / left);
+        std::ofstream(image_, std::ios::binary) << old_bytes;
+        s().Cls();
+        s().Locate(1, 1);
+        Keys({"x"});
+      },
+      [&] { RunCommand(*machine_, "c:\\dos\\Format A:"); },
+      [&](const FaultCase& c) {
+        if (c.crash) return;  // as the loop over the drive itself shows
+        const bool kept = ImageBytes() == old_bytes;
+        if (Text(2, 1, 20) == "Formatieren beendet.") {
+          EXPECT_FALSE(kept);
+          EXPECT_EQ(NamesIn(), Names{});
+        } else {
+          EXPECT_EQ(Text(2, 1, 51),
+                    "Kein Platz für das Diskettenabbild von Laufwerk A:.");
+          EXPECT_EQ(Text(3, 1, 24), "Formatieren abgebrochen.");
+          EXPECT_TRUE(kept);
+        }
+        EXPECT_EQ(TemporaryImages(), Names{});
+      });
+}
+
 // The new image takes the old one's place with its permissions, and an
 // image named through a symbolic link is replaced where it lies.
 TEST_F(ImageDriveTest, AFormattedImageKeepsItsModeAndItsLink) {
