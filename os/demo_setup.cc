@@ -133,7 +133,12 @@ class DemoCopy {
     // What was synced is on the disk: a close that fails loses nothing.
     host_.Close(out);
     out = -1;
-    if (const int error = host_.RenameNoReplace(temp, to)) {
+    int error = host_.RenameNoReplace(temp, to);
+    if (error == EINVAL || error == ENOSYS) {
+      // A file system that cannot refuse: the name was free a moment ago.
+      error = host_.Rename(temp, to);
+    }
+    if (error != 0) {
       host_.Unlink(temp);
       Fail("cannot copy file", error, from, to);
     }
