@@ -1,6 +1,7 @@
 // Every writer of the file services under the fault loop: each host call
 // failing in turn, and a crash at each. The file is always the old version
 // or the new one, byte for byte, and a failure leaves no temporary file.
+#include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -245,11 +246,33 @@ TEST_F(FileFaultsTest, TheCrashSimulationUndoesDirectoryChangesNotSynced) {
        },
        {{"NEU.DAT", ""}},
        {{"NEU.DAT", ""}}},
+      {"create with a mode",
+       [&](FaultyHostFs& host) {
+         int fd = -1;
+         ASSERT_EQ(host.OpenCreating(WorkPath("NEU.DAT"),
+                                     O_WRONLY | O_CREAT | O_EXCL, 0600, fd),
+                   0);
+         std::size_t done = 0;
+         host.Write(fd, "neu", 3, done);
+         host.Sync(fd);
+         host.Close(fd);
+       },
+       {{"ALT.DAT", "alt"}, {"NEU.DAT", "neu"}},
+       {{"ALT.DAT", "alt"}, {"NEU.DAT", ""}}},
+      {"make a directory, a file synced in it",
+       [&](FaultyHostFs& host) {
+         host.MakeDirectory(WorkPath("NEU"), 0777);
+         write_new(host, "NEU/IN.DAT");
+         host.SyncDirectory(WorkPath("NEU"));
+       },
+       {{"NEU/IN.DAT", "neu"}},
+       {{"NEU/IN.DAT", ""}}},
   };
   for (const Case& c : cases) {
     for (bool synced : {true, false}) {
       SCOPED_TRACE(std::string(c.change) + (synced ? ", synced" : ""));
       std::filesystem::remove(WorkPath("NEU.DAT"));
+      std::filesystem::remove_all(WorkPath("NEU"));
       WriteFile("ALT.DAT", "alt");
       FaultyHostFs faulty;
       c.make(faulty);

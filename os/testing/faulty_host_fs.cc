@@ -159,7 +159,13 @@ void FaultyHostFs::Undo(const DirChange& change) {
   const bool same = there && FileId{stat.device, stat.inode} == change.id;
   switch (change.kind) {
     case DirChange::Kind::kCreate:
-      if (same) real_.Unlink(change.path);
+      // A directory that is lost takes what was made in it along.
+      if (same && stat.type == HostStat::Type::kDirectory) {
+        std::error_code ec;
+        fs::remove_all(change.path, ec);
+      } else if (same) {
+        real_.Unlink(change.path);
+      }
       break;
     case DirChange::Kind::kUnlink:
       if (!there && change.before) Restore(change.path, *change.before);
@@ -177,13 +183,24 @@ void FaultyHostFs::NoteChange(DirChange change) {
 }
 
 int FaultyHostFs::Open(const fs::path& path, int flags, int& fd) {
+  return OpenNoting(path, flags, std::nullopt, fd);
+}
+
+int FaultyHostFs::OpenCreating(const fs::path& path, int flags, unsigned mode,
+                               int& fd) {
+  return OpenNoting(path, flags, mode, fd);
+}
+
+int FaultyHostFs::OpenNoting(const fs::path& path, int flags,
+                             std::optional<unsigned> mode, int& fd) {
   fd = -1;
   if (const int error = Next()) return error;
   if (read_only_ && (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0) return EACCES;
   HostStat before;
   const bool creates =
       (flags & O_CREAT) != 0 && real_.LinkStat(path, before) == ENOENT;
-  const int error = real_.Open(path, flags, fd);
+  const int error = mode ? real_.OpenCreating(path, flags, *mode, fd)
+                         : real_.Open(path, flags, fd);
   if (error != 0) return error;
   open_[fd] = path;
   FileId id;
@@ -416,16 +433,6 @@ int FaultyHostFs::ListNames(const fs::path& dir,
   return real_.ListNames(dir, items);
 }
 
-int FaultyHostFs::OpenCreating(const fs::path& path, int flags, unsigned mode,
-                               int& fd) {
-  fd = -1;
-  if (const int error = Next()) return error;
-  if (read_only_ && (flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0) return EACCES;
-  const int error = real_.OpenCreating(path, flags, mode, fd);
-  if (error == 0) open_[fd] = path;
-  return error;
-}
-
 int FaultyHostFs::SetOwner(int fd, unsigned owner, unsigned group) {
   if (const int error = Next()) return error;
   return real_.SetOwner(fd, owner, group);
@@ -445,7 +452,15 @@ int FaultyHostFs::Access(const fs::path& path, int how) {
 int FaultyHostFs::MakeDirectory(const fs::path& path, unsigned mode) {
   if (const int error = Next()) return error;
   if (read_only_) return EACCES;
-  return real_.MakeDirectory(path, mode);
+  if (const int error = real_.MakeDirectory(path, mode)) return error;
+  HostStat stat;
+  if (real_.LinkStat(path, stat) == 0) {
+    NoteChange({.kind = DirChange::Kind::kCreate,
+                .path = path,
+                .id = {stat.device, stat.inode},
+                .dirs = {DirOf(path)}});
+  }
+  return 0;
 }
 
 int FaultyHostFs::RemoveDirectory(const fs::path& path) {

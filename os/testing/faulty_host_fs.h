@@ -100,6 +100,9 @@ class FaultyHostFs : public HostFs {
  private:
   // Counts a call; the errno it is to fail with, or 0 when it is made.
   int Next();
+  // Open, or OpenCreating with mode, noting a file it creates.
+  int OpenNoting(const std::filesystem::path& path, int flags,
+                 std::optional<unsigned> mode, int& fd);
   // The content a file had at its last sync, kept from its first change
   // after it.
   struct Synced {
