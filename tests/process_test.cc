@@ -88,8 +88,16 @@ bool HasEnded(const std::string& pid) {
 }
 
 TEST(ProcessTest, AProgramStartedByTheHangingOneIsKilledWithIt) {
-  const ProcessResult result = RunProcess(
-      {"sh", "-c", "sleep 30 & echo $!; wait"}, {"PATH=/usr/bin:/bin"}, 0.3);
+  // The clock stands still until the first output has been read (the
+  // readings for the deadline and the first wait), then reads an hour on.
+  const std::chrono::steady_clock::time_point start{};
+  int readings = 0;
+  const auto after_the_output = [&] {
+    return readings++ < 2 ? start : start + std::chrono::hours(1);
+  };
+  const ProcessResult result =
+      RunProcess({"sh", "-c", "sleep 30 & echo $!; wait"},
+                 {"PATH=/usr/bin:/bin"}, 60, after_the_output);
   EXPECT_EQ(result.outcome, Outcome::kTimedOut);
   std::string pid = result.out;
   while (!pid.empty() && pid.back() == '\n') pid.pop_back();
