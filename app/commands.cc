@@ -1,7 +1,5 @@
 #include "app/commands.h"
 
-#include <utility>
-
 #include "app/help.h"
 #include "app/subsystem_states.h"
 #include "catalogue/commands.h"
@@ -11,17 +9,8 @@
 #include "utilities/commands.h"
 
 namespace ddz {
-namespace {
 
-std::function<void(Session&, Command)>& Hook() {
-  static std::function<void(Session&, Command)> hook;
-  return hook;
-}
-
-}  // namespace
-
-// One line per menu item: put the item's screen in place of nullptr to wire
-// it into the menus (a capture-less lambda adapts other signatures).
+// One line per menu item (a capture-less lambda adapts other signatures).
 CommandFunction CommandOf(Command command) {
   // clang-format off
   switch (command) {
@@ -46,18 +35,6 @@ CommandFunction CommandOf(Command command) {
   return nullptr;
 }
 
-void RunMenuCommand(Session& s, Command command) {
-  if (Hook()) {
-    Hook()(s, command);
-    return;
-  }
-  if (CommandFunction function = CommandOf(command)) function(s);
-}
-
-ScopedCommandHook::ScopedCommandHook(
-    std::function<void(Session&, Command)> hook)
-    : previous_(std::exchange(Hook(), std::move(hook))) {}
-
-ScopedCommandHook::~ScopedCommandHook() { Hook() = std::move(previous_); }
+void RunMenuCommand(Session& s, Command command) { CommandOf(command)(s); }
 
 }  // namespace ddz

@@ -31,24 +31,16 @@ enum class Command {
 
 using CommandFunction = void (*)(Session&);
 
-// The screen a menu item starts, or nullptr while it does not exist yet.
+// The screen a menu item starts.
 CommandFunction CommandOf(Command command);
 
-// Runs the command of a menu item (nothing for one not built yet).
+// Runs the screen of a menu item.
 void RunMenuCommand(Session& s, Command command);
 
-// While one of these lives, RunMenuCommand calls its hook instead of the table:
-// tests see which command a menu chose and can act in its place.
-class ScopedCommandHook {
- public:
-  explicit ScopedCommandHook(std::function<void(Session&, Command)> hook);
-  ~ScopedCommandHook();
-  ScopedCommandHook(const ScopedCommandHook&) = delete;
-  ScopedCommandHook& operator=(const ScopedCommandHook&) = delete;
-
- private:
-  std::function<void(Session&, Command)> previous_;
-};
+// What choosing a menu item does; the main screen hands it to the menus.
+// The program's is RunMenuCommand; a test may give its own, to see which
+// item a menu chose or to act in its place.
+using MenuCommands = std::function<void(Session&, Command)>;
 
 }  // namespace ddz
 

@@ -82,20 +82,20 @@ bool EndsBarChoice(const std::string& code) {
 // Runs what the selection code asks for: a menu, the quit dialog or the
 // main screen's help.
 void Dispatch(Session& s, const std::string& code, int row, int column,
-              int& preselected) {
+              int& preselected, const MenuCommands& commands) {
   const bool left_click = code == "MausL";
   const bool click = left_click || code == "MausR";
   auto on_bar = [&](int from, int to) {
     return row == 2 && column >= from && column <= to;
   };
   if (code == "E" || code == "e" || (left_click && on_bar(1, 9))) {
-    EtikettMenu(s, preselected);
+    EtikettMenu(s, preselected, commands);
   } else if (code == "S" || code == "s" || (click && on_bar(19, 29))) {
-    DiskDateiMenu(s, preselected);
+    DiskDateiMenu(s, preselected, commands);
   } else if (code == "A" || code == "a" || (click && on_bar(37, 44))) {
-    DruckenMenu(s, preselected);
+    DruckenMenu(s, preselected, commands);
   } else if (code == "H" || code == "h" || (click && on_bar(50, 60))) {
-    HilfsprogrammeMenu(s, preselected);
+    HilfsprogrammeMenu(s, preselected, commands);
   } else if (code == "Q" || code == "q" || (click && on_bar(71, 74))) {
     QuitDialog(s, preselected);
   } else if (code == "F1" ||
@@ -131,7 +131,8 @@ void MenuBar(Session& s, std::string& code, int& position) {
   }
 }
 
-void MainScreen(Session& s, int& bar_position, int& preselected) {
+void MainScreen(Session& s, int& bar_position, int& preselected,
+                const MenuCommands& commands) {
   DrawMainScreen(s);
   for (;;) {
     SaveRestoreScreen(s, 0);
@@ -150,7 +151,7 @@ void MainScreen(Session& s, int& bar_position, int& preselected) {
       }
     }
     preselected = 0;
-    Dispatch(s, code, row, column, preselected);
+    Dispatch(s, code, row, column, preselected, commands);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "app/commands.h"
 #include "ui/session.h"
 
 namespace ddz {
@@ -12,8 +13,10 @@ namespace ddz {
 // The program's home; loops for ever (quitting ends the program inside the
 // quit dialog). bar_position is the highlighted bar entry (0 on first
 // entry, shown as Quit); preselected is a menu to open at once (0 none,
-// 1 to 5), set by the menus and cleared here.
-void MainScreen(Session& s, int& bar_position, int& preselected);
+// 1 to 5), set by the menus and cleared here. The menus run their items
+// through commands.
+void MainScreen(Session& s, int& bar_position, int& preselected,
+                const MenuCommands& commands = RunMenuCommand);
 
 // Moves the bar highlight for cursor-right and cursor-left (wrapping), draws
 // it, and turns Enter and cursor-down into the entry's letter ("E", "S",

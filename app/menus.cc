@@ -180,7 +180,8 @@ void DrawMenu(Session& s, const Menu& menu) {
   }
 }
 
-void RunMenu(Session& s, const Menu& menu, int& preselected) {
+void RunMenu(Session& s, const Menu& menu, int& preselected,
+             const MenuCommands& commands) {
   const Palette& p = s.pal;
   const int n = static_cast<int>(menu.lines.size());
   for (;;) {
@@ -215,7 +216,7 @@ void RunMenu(Session& s, const Menu& menu, int& preselected) {
            column >= menu.click_from && column <= menu.click_to);
       if (!chosen) continue;
       if (line.command) {
-        RunMenuCommand(s, *line.command);
+        commands(s, *line.command);
         ran_command = true;
       } else {
         ShowHelp(s, menu.help_context, p.white, p.blue, p.yellow);
@@ -231,20 +232,21 @@ void RunMenu(Session& s, const Menu& menu, int& preselected) {
 
 }  // namespace
 
-void EtikettMenu(Session& s, int& preselected) {
-  RunMenu(s, EtikettDefinition(), preselected);
+void EtikettMenu(Session& s, int& preselected, const MenuCommands& commands) {
+  RunMenu(s, EtikettDefinition(), preselected, commands);
 }
 
-void DiskDateiMenu(Session& s, int& preselected) {
-  RunMenu(s, DiskDateiDefinition(), preselected);
+void DiskDateiMenu(Session& s, int& preselected, const MenuCommands& commands) {
+  RunMenu(s, DiskDateiDefinition(), preselected, commands);
 }
 
-void DruckenMenu(Session& s, int& preselected) {
-  RunMenu(s, DruckenDefinition(), preselected);
+void DruckenMenu(Session& s, int& preselected, const MenuCommands& commands) {
+  RunMenu(s, DruckenDefinition(), preselected, commands);
 }
 
-void HilfsprogrammeMenu(Session& s, int& preselected) {
-  RunMenu(s, HilfsprogrammeDefinition(), preselected);
+void HilfsprogrammeMenu(Session& s, int& preselected,
+                        const MenuCommands& commands) {
+  RunMenu(s, HilfsprogrammeDefinition(), preselected, commands);
 }
 
 }  // namespace ddz

@@ -2,6 +2,7 @@
 #ifndef DDZ_APP_MENUS_H_
 #define DDZ_APP_MENUS_H_
 
+#include "app/commands.h"
 #include "ui/session.h"
 
 namespace ddz {
@@ -13,15 +14,19 @@ inline constexpr int kBarDrucken = 3;
 inline constexpr int kBarHilfsprogramme = 4;
 inline constexpr int kBarQuit = 5;
 
-// Each shows its menu and runs the command chosen. Moving to a neighbouring
-// menu with the cursor keys, or clicking another bar entry, sets preselected
-// to that entry's bar position for the main screen to open next.
-void EtikettMenu(Session& s, int& preselected);
+// Each shows its menu and runs the command chosen through commands. Moving to a
+// neighbouring menu with the cursor keys, or clicking another bar entry, sets
+// preselected to that entry's bar position for the main screen to open next.
+void EtikettMenu(Session& s, int& preselected,
+                 const MenuCommands& commands = RunMenuCommand);
 // Puts the desktop back before a command runs and opens again after each of
 // its four commands, until it is left without one.
-void DiskDateiMenu(Session& s, int& preselected);
-void DruckenMenu(Session& s, int& preselected);
-void HilfsprogrammeMenu(Session& s, int& preselected);
+void DiskDateiMenu(Session& s, int& preselected,
+                   const MenuCommands& commands = RunMenuCommand);
+void DruckenMenu(Session& s, int& preselected,
+                 const MenuCommands& commands = RunMenuCommand);
+void HilfsprogrammeMenu(Session& s, int& preselected,
+                        const MenuCommands& commands = RunMenuCommand);
 
 }  // namespace ddz
 

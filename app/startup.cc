@@ -44,7 +44,7 @@ const std::array<std::string, 3>& TitleLogo() {
 namespace {
 
 // Start-up and the resume point, for ever; left only by ProgramExit.
-[[noreturn]] void RunFromStart(Session& s) {
+[[noreturn]] void RunFromStart(Session& s, const MenuCommands& commands) {
   PrepareRun(s);
   bool built_in_label_written = false;
   for (;;) {
@@ -58,9 +58,10 @@ namespace {
       // The resume point: after an error of the handler's list the main
       // screen follows at once, with the menu state kept across errors.
       if (s.error_flag == 1) {
-        MainScreen(s, s.recovery_bar_position, s.recovery_preselected);
+        MainScreen(s, s.recovery_bar_position, s.recovery_preselected,
+                   commands);
       }
-      TitleScreen(s);
+      TitleScreen(s, commands);
     } catch (const RuntimeError& error) {
       ErrorHandler(s, error.number());
     } catch (const std::bad_alloc&) {
@@ -92,12 +93,12 @@ namespace {
 
 }  // namespace
 
-void RunProgram(Session& s) {
+void RunProgram(Session& s, const MenuCommands& commands) {
   // Ending the program from the notice of a window too small for it is
   // the same Quit as the menu's.
   s.machine.SetQuitHandler([&s] { Quit(s); });
   try {
-    RunFromStart(s);
+    RunFromStart(s, commands);
   } catch (const ProgramExit& exit) {
     // A closed terminal window ends the run as Quit does, wherever it was
     // (the error window included): the work files go, the catalogues stay.
@@ -106,7 +107,7 @@ void RunProgram(Session& s) {
   }
 }
 
-void TitleScreen(Session& s) {
+void TitleScreen(Session& s, const MenuCommands& commands) {
   const Palette& p = s.pal;
   s.Color(p.white, p.blue);
   s.Cls();
@@ -129,7 +130,7 @@ void TitleScreen(Session& s) {
   s.Cls();
   int bar_position = 0;
   int preselected = 0;
-  for (;;) MainScreen(s, bar_position, preselected);
+  for (;;) MainScreen(s, bar_position, preselected, commands);
 }
 
 }  // namespace ddz

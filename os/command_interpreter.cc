@@ -4,7 +4,6 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "os/console.h"
@@ -96,7 +95,7 @@ void Format(Machine& machine, char drive, bool is_360) {
 
 bool IsFormatOption(std::string_view word) { return word == "/4"; }
 
-void Run(Machine& machine, const std::string& command_line) {
+void RunLine(Machine& machine, const std::string& command_line) {
   const std::vector<std::string> words = Words(command_line);
   if (words.size() == 4 && ToUpperAZ(words[0]) == "DIR" && words[2] == ">") {
     if (auto drive = DriveOf(words[1])) return Dir(machine, *drive, words[3]);
@@ -117,28 +116,27 @@ void Run(Machine& machine, const std::string& command_line) {
   throw RuntimeError(err::kIllegalFunctionCall, command_line);
 }
 
-ScopedCommandStandIn::StandIn& StandInSlot() {
-  static ScopedCommandStandIn::StandIn stand_in;
-  return stand_in;
-}
+class BuiltInInterpreter : public CommandInterpreter {
+ public:
+  void Run(Machine& machine, const std::string& command_line) override {
+    RunLine(machine, command_line);
+  }
+};
 
 }  // namespace
 
+CommandInterpreter& DosCommandInterpreter() {
+  static BuiltInInterpreter interpreter;
+  return interpreter;
+}
+
 void RunCommand(Machine& machine, const std::string& command_line) {
   machine.ShowScreen();
-  if (StandInSlot()) return StandInSlot()(machine, command_line);
   try {
-    Run(machine, command_line);
+    machine.interpreter().Run(machine, command_line);
   } catch (const std::bad_alloc&) {
     throw RuntimeError(err::kOutOfMemory, command_line);
   }
-}
-
-ScopedCommandStandIn::ScopedCommandStandIn(StandIn stand_in)
-    : previous_(std::exchange(StandInSlot(), std::move(stand_in))) {}
-
-ScopedCommandStandIn::~ScopedCommandStandIn() {
-  StandInSlot() = std::move(previous_);
 }
 
 }  // namespace ddz

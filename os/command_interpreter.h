@@ -14,33 +14,28 @@
 #ifndef DDZ_OS_COMMAND_INTERPRETER_H_
 #define DDZ_OS_COMMAND_INTERPRETER_H_
 
-#include <functional>
 #include <string>
 
 #include "os/machine.h"
 
 namespace ddz {
 
-// Runs one command line and returns when it has ended. The screen is shown
-// first, so that what the caller announced is there while the command runs.
-// A line of no known form is run-time error 5; running out of memory is
-// error 7.
-void RunCommand(Machine& machine, const std::string& command_line);
-
-// While one lives, RunCommand hands every command line to the stand-in
-// instead of running it: tests see the lines as the interpreter receives
-// them, and can play the command's part.
-class ScopedCommandStandIn {
+// What runs the command lines of a machine.
+class CommandInterpreter {
  public:
-  using StandIn = std::function<void(Machine&, const std::string&)>;
-  explicit ScopedCommandStandIn(StandIn stand_in);
-  ~ScopedCommandStandIn();
-  ScopedCommandStandIn(const ScopedCommandStandIn&) = delete;
-  ScopedCommandStandIn& operator=(const ScopedCommandStandIn&) = delete;
-
- private:
-  StandIn previous_;
+  virtual ~CommandInterpreter() = default;
+  // Runs one line and returns when it has ended; a line of no known form is
+  // run-time error 5.
+  virtual void Run(Machine& machine, const std::string& command_line) = 0;
 };
+
+// The program's own interpreter described above (it keeps no state).
+CommandInterpreter& DosCommandInterpreter();
+
+// Runs one command line with the machine's interpreter and returns when it
+// has ended. The screen is shown first, so that what the caller announced
+// is there while the command runs. Running out of memory is error 7.
+void RunCommand(Machine& machine, const std::string& command_line);
 
 }  // namespace ddz
 

@@ -2,14 +2,22 @@
 
 #include <vector>
 
+#include "os/command_interpreter.h"
+
 namespace ddz {
 
 Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
                  PrinterPort& printer)
+    : Machine(backend, clock, std::move(files), printer,
+              DosCommandInterpreter()) {}
+
+Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
+                 PrinterPort& printer, CommandInterpreter& interpreter)
     : backend_(backend),
       clock_(clock),
       files_(std::move(files)),
-      printer_(printer) {}
+      printer_(printer),
+      interpreter_(interpreter) {}
 
 void Machine::ShowScreen() {
   backend_.Present(screen_);

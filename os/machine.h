@@ -17,9 +17,14 @@
 
 namespace ddz {
 
+class CommandInterpreter;
+
 class Machine {
  public:
+  // Command lines go to the program's own interpreter, or to the one given.
   Machine(Backend& backend, Clock& clock, DosFiles files, PrinterPort& printer);
+  Machine(Backend& backend, Clock& clock, DosFiles files, PrinterPort& printer,
+          CommandInterpreter& interpreter);
 
   CellScreen& screen() { return screen_; }
   const CellScreen& screen() const { return screen_; }
@@ -29,6 +34,7 @@ class Machine {
   DosFiles& files() { return files_; }
   PrinterPort& printer() { return printer_; }
   Backend& backend() { return backend_; }
+  CommandInterpreter& interpreter() { return interpreter_; }
 
   // INKEY$: the next raw key text, or "" when none has been typed. Looks
   // for newly arrived input without waiting.
@@ -77,6 +83,7 @@ class Machine {
   Clock& clock_;
   DosFiles files_;
   PrinterPort& printer_;
+  CommandInterpreter& interpreter_;
   CellScreen screen_;
   KeyBuffer keys_;
   MouseDriver mouse_;

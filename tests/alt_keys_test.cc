@@ -23,12 +23,13 @@ class AltKeysTest : public ScreenTest {};
 
 TEST_F(AltKeysTest, TheMainScreenIgnoresThem) {
   std::vector<Command> ran;
-  ScopedCommandHook hook(
-      [&](Session&, Command command) { ran.push_back(command); });
+  const MenuCommands record = [&](Session&, Command command) {
+    ran.push_back(command);
+  };
   for (int scan : {kAltQ, kAltE, kAltS}) RawKey(ExtendedKey(scan));
   int bar = 0;
   int preselected = 0;
-  EXPECT_THROW(MainScreen(s(), bar, preselected), ScriptExhausted);
+  EXPECT_THROW(MainScreen(s(), bar, preselected, record), ScriptExhausted);
   EXPECT_TRUE(ran.empty());
   // No pull-down menu and no quit dialog: the desktop shows there.
   for (int row = 3; row <= 12; ++row) {

@@ -11,6 +11,7 @@
 #include "catalogue/commands.h"
 #include "catalogue_test_util.h"
 #include "os/runtime_error.h"
+#include "os/testing/dos_files_testing.h"
 #include "os/testing/faulty_host_fs.h"
 #include "os/testing/headless.h"
 #include "records/catalogue_file.h"
@@ -28,13 +29,13 @@ class CatalogueAccessTest : public testing_catalogue::CatalogueScreenTest {
  protected:
   CatalogueAccessTest() { SaveRestoreScreen(s(), 1); }
   ~CatalogueAccessTest() override {
-    s().machine.files().UseHost(PosixHostFs());
+    UseHost(s().machine.files(), PosixHostFs());
   }
   // The working directory as a user without write permission sees it
   // (permission bits do not stop the root user the tests may run as).
   void MakeReadOnly() {
     read_only_.SetReadOnly(true);
-    s().machine.files().UseHost(read_only_);
+    UseHost(s().machine.files(), read_only_);
   }
   FaultyHostFs read_only_;
 };

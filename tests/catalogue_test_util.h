@@ -46,7 +46,8 @@ class CatalogueScreenTest : public ScreenTest {
     drives.Map('C', work_dir_);
     session_.reset();
     machine_ = std::make_unique<Machine>(backend_, pause_clock_,
-                                         DosFiles(work_dir_, drives), printer_);
+                                         DosFiles(work_dir_, drives), printer_,
+                                         interpreter_);
     session_ = std::make_unique<Session>(*machine_);
     session_->DetectDisplayMode();
     pause_clock_.screen = &machine_->screen();

@@ -52,11 +52,10 @@ class EnvelopeInsertsTest : public ScreenTest {
  protected:
   // The interpreter's part: the listing of files_ files into dir.TMP.
   void Run() {
-    ScopedCommandStandIn stand_in(
-        [this](Machine& machine, const std::string& line) {
-          lines_.push_back(line);
-          machine.files().WriteAll("dir.TMP", Listing(files_));
-        });
+    interpreter_.Play([this](Machine& machine, const std::string& line) {
+      lines_.push_back(line);
+      machine.files().WriteAll("dir.TMP", Listing(files_));
+    });
     PrintEnvelopeInserts(s());
   }
   void Diskette(std::string_view name, std::string_view comment) {

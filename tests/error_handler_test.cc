@@ -13,6 +13,7 @@
 #include "app/startup.h"
 #include "os/cp437.h"
 #include "os/runtime_error.h"
+#include "os/testing/dos_files_testing.h"
 #include "support/screen_test.h"
 
 namespace ddz {
@@ -21,7 +22,7 @@ namespace {
 class ErrorHandlerTest : public ScreenTest {
  protected:
   ErrorHandlerTest() {
-    s().machine.files().SetDataDirectories({});  // no help file anywhere
+    SetDataDirectories(s().machine.files(), {});  // no help file anywhere
   }
 };
 
@@ -109,21 +110,21 @@ TEST_F(ErrorHandlerTest, MissingHelpFileShowsError53ThenTheMainScreenAgain) {
 
 TEST_F(ErrorHandlerTest, AfterAListedErrorTheTitleScreenIsSkipped) {
   int commands = 0;
-  ScopedCommandHook hook([&](Session&, Command) {
+  const MenuCommands fail_once = [&](Session&, Command) {
     if (++commands == 1) throw RuntimeError(err::kDiskNotReady);
-  });
+  };
   // Title, Etikett menu, Etiketten-Eingabe fails, a key, then the main
   // screen opens the Etikett menu at once with "e".
   Keys({"CR", "e", "CR", "x", "e"});
-  EXPECT_THROW(RunProgram(s()), ScriptExhausted);
+  EXPECT_THROW(RunProgram(s(), fail_once), ScriptExhausted);
   EXPECT_EQ(Text(4, 3, 22), " Etiketten-Eingabe    ");
   EXPECT_EQ(commands, 1);
 }
 
 TEST_F(ErrorHandlerTest, AnUnlistedErrorFirstReturnsToTheTitleScreen) {
-  ScopedCommandHook hook([](Session&, Command) { throw RuntimeError(52); });
+  const MenuCommands fail = [](Session&, Command) { throw RuntimeError(52); };
   Keys({"CR", "e", "CR", "x"});
-  EXPECT_THROW(RunProgram(s()), ScriptExhausted);
+  EXPECT_THROW(RunProgram(s(), fail), ScriptExhausted);
   EXPECT_EQ(s().error_flag, 0);
   EXPECT_EQ(Text(12, 27, 22), "  DISKETTENVERWALTUNG ");
 }
@@ -149,9 +150,10 @@ TEST_F(ErrorHandlerTest, LibraryFailuresOfACommandAreNumberedErrors) {
       {[] { throw std::range_error("wstring_convert"); }, 38, "ERR 6  "},
   };
   for (const Case& c : cases) {
-    ScopedCommandHook hook([&](Session&, Command) { c.fail(); });
+    const MenuCommands fail = [&](Session&, Command) { c.fail(); };
     Keys({"CR", "e", "CR"});
-    EXPECT_THROW(RunProgram(s()), ScriptExhausted);  // waiting in the handler
+    // waiting in the handler
+    EXPECT_THROW(RunProgram(s(), fail), ScriptExhausted);
     const int length = static_cast<int>(Utf8ToCp437(c.line).size());
     EXPECT_EQ(Text(11, c.column, length), c.line);
     EXPECT_EQ(Text(12, 28, 26), "Weiter mit einer Taste !!!");
@@ -292,13 +294,13 @@ TEST_F(QuitDialogTest, AHangUpEndsTheRunAsQuitDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);
     for (std::string_view name : {"DAT.INT", "Bild.0"}) WriteFile(name, "x");
-    ScopedCommandHook hook([&](Session&, Command) {
+    const MenuCommands commands = [&](Session&, Command) {
       if (c.command_fails) throw RuntimeError(err::kDiskNotReady);
-    });
+    };
     for (std::string_view key : c.keys) Keys({key});
     backend_.AddHangUp();
     try {
-      RunProgram(s());
+      RunProgram(s(), commands);
       ADD_FAILURE() << "the run went on";
     } catch (const ProgramExit& exit) {
       EXPECT_EQ(exit.code, kHangUpExitCode);

@@ -13,6 +13,7 @@
 #include "catalogue_test_util.h"
 #include "os/files/dos_files.h"
 #include "os/runtime_error.h"
+#include "os/testing/dos_files_testing.h"
 #include "os/testing/faulty_host_fs.h"
 #include "records/catalogue_file.h"
 #include "support/fault_loop.h"
@@ -191,7 +192,7 @@ TEST_F(FileFaultsTest, ADeletionRemovesTheFileOrLeavesIt) {
 
 TEST_F(FileFaultsTest, TheCrashSimulationDropsWhatWasNotSynced) {
   FaultyHostFs faulty;
-  files().UseHost(faulty);
+  UseHost(files(), faulty);
   WriteFile("T.DAT", "alt");
   {
     HostFile file(WorkPath("T.DAT"), HostFile::Mode::kReadWrite, faulty);
@@ -201,7 +202,7 @@ TEST_F(FileFaultsTest, TheCrashSimulationDropsWhatWasNotSynced) {
     faulty.CrashAtCall(faulty.calls() + 1);
     EXPECT_EQ(ErrorNumberOf([&] { file.Sync(); }), err::kDeviceIoError);
   }
-  files().UseHost(PosixHostFs());
+  UseHost(files(), PosixHostFs());
   EXPECT_TRUE(faulty.crashed());
   EXPECT_EQ(ReadFile("T.DAT"), "neu");
 }

@@ -18,7 +18,7 @@ class FormatDiskettesTest : public ScreenTest {
   // Runs the dialogue with the interpreter's part played by a stand-in
   // that keeps the lines it is given.
   void Run() {
-    ScopedCommandStandIn stand_in([this](Machine&, const std::string& line) {
+    interpreter_.Play([this](Machine&, const std::string& line) {
       lines_.push_back(line);
       screen_at_run_ = Row(10);
     });

@@ -6,6 +6,7 @@
 
 #include "os/cp437.h"
 #include "os/runtime_error.h"
+#include "os/testing/dos_files_testing.h"
 #include "support/screen_test.h"
 
 namespace ddz {
@@ -14,7 +15,7 @@ namespace {
 // Help with no fallback directories: only the working directory's file.
 class HelpTest : public ScreenTest {
  protected:
-  HelpTest() { s().machine.files().SetDataDirectories({}); }
+  HelpTest() { SetDataDirectories(s().machine.files(), {}); }
 
   // A screen of varied characters and colours, shadow areas included.
   void FillScreen() {
@@ -97,8 +98,8 @@ TEST_F(HelpTest, FallbackDirectoryServesWhenTheWorkingDirectoryHasNone) {
   std::filesystem::create_directories(data);
   std::ofstream(data / "HILFED.ata", std::ios::binary)
       << "Haupt aus dem Datenordner\r\n";
-  s().machine.files().SetDataDirectories(
-      {work_dir_.parent_path() / "fehlt", data});
+  SetDataDirectories(s().machine.files(),
+                     {work_dir_.parent_path() / "fehlt", data});
   EXPECT_THROW(Show("Haupt"), ScriptExhausted);
   EXPECT_EQ(Text(4, 8, 19), "aus dem Datenordner");
   // The working directory's file, in whatever letter case, comes first.

@@ -12,6 +12,7 @@
 #include "catalogue_test_util.h"
 #include "os/cp437.h"
 #include "os/files/dos_names.h"
+#include "os/testing/dos_files_testing.h"
 #include "os/testing/faulty_host_fs.h"
 #include "support/screen_test.h"
 #include "ui/screen_primitives.h"
@@ -24,9 +25,11 @@ class LargeDirectoryTest : public testing_catalogue::CatalogueScreenTest {
  protected:
   LargeDirectoryTest() {
     SaveRestoreScreen(s(), 1);
-    s().machine.files().UseHost(counting_);
+    UseHost(s().machine.files(), counting_);
   }
-  ~LargeDirectoryTest() override { s().machine.files().UseHost(PosixHostFs()); }
+  ~LargeDirectoryTest() override {
+    UseHost(s().machine.files(), PosixHostFs());
+  }
   FaultyHostFs counting_;
 };
 

@@ -17,7 +17,8 @@ namespace {
 class MainScreenTest : public ScreenTest {
  protected:
   void RunMain() {
-    EXPECT_THROW(MainScreen(s(), bar_, preselected_), ScriptExhausted);
+    EXPECT_THROW(MainScreen(s(), bar_, preselected_, commands_),
+                 ScriptExhausted);
   }
   bool IsDesktop(int row, int col) const { return Text(row, col, 1) == "░"; }
 
@@ -25,10 +26,10 @@ class MainScreenTest : public ScreenTest {
   int preselected_ = 0;
   std::vector<Command> ran_;
   std::function<void(Session&)> during_command_;
-  ScopedCommandHook hook_{[this](Session& session, Command command) {
+  MenuCommands commands_ = [this](Session& session, Command command) {
     ran_.push_back(command);
     if (during_command_) during_command_(session);
-  }};
+  };
 };
 
 TEST_F(MainScreenTest, Layout) {

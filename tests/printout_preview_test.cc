@@ -88,7 +88,7 @@ TEST_F(EnvelopeInsertPreviewTest, NameWideCommentEmphasizedFilesCondensed) {
       "SPIEL    EXE     12345  01.02.94  12:00\r\n"
       "README   TXT       100  01.02.94  12:00\r\n"
       "       2 Datei(en)     362496 Bytes frei\r\n";
-  ScopedCommandStandIn stand_in([&](Machine& machine, const std::string&) {
+  interpreter_.Play([&](Machine& machine, const std::string&) {
     machine.files().WriteAll("dir.TMP", listing);
   });
   Keys({"a"});

@@ -223,7 +223,7 @@ TEST_F(ReadInDirectoriesTest, CatalogueThatCannotBeWrittenLeavesNoListing) {
   WriteFile("TEST.KAT", "");
   // The directory command lists one file; the catalogue has meanwhile
   // become something that cannot be appended to.
-  ScopedCommandStandIn stand_in([this](Machine& machine, const std::string&) {
+  interpreter_.Play([this](Machine& machine, const std::string&) {
     machine.files().WriteAll(
         "Datei.INT", CrLfLines({"", "", "", "", "X        TXT         3"}));
     fs::remove(WorkPath("TEST.KAT"));

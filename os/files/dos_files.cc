@@ -227,12 +227,12 @@ void RenameWithoutReplacing(HostFs& host, const fs::path& source,
 }  // namespace
 
 DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools,
-                   HostFs& host)
+                   HostFs& host, std::vector<fs::path> data_dirs)
     : work_dir_(std::move(work_dir)),
       drives_(std::move(drives)),
       mtools_(std::move(mtools)),
       host_(&host),
-      data_dirs_(ProgramDataDirectories()) {}
+      data_dirs_(std::move(data_dirs)) {}
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
   // Files inside a diskette image have no host path of their own.

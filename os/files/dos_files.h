@@ -19,6 +19,7 @@
 #include "os/drives/mtools.h"
 #include "os/files/dos_names.h"
 #include "os/files/host_fs.h"
+#include "os/program_data.h"
 
 namespace ddz {
 
@@ -28,15 +29,17 @@ class RecordFile;
 class DosFiles {
  public:
   // Every file operation on a host directory goes through host (the POSIX
-  // file system unless a test puts another in front of it).
-  DosFiles(std::filesystem::path work_dir, DriveMap drives,
-           Mtools mtools = Mtools(), HostFs& host = PosixHostFs());
+  // file system unless a test puts another in front of it). The program's
+  // own read-only data is looked for in data_dirs, in order.
+  DosFiles(
+      std::filesystem::path work_dir, DriveMap drives, Mtools mtools = Mtools(),
+      HostFs& host = PosixHostFs(),
+      std::vector<std::filesystem::path> data_dirs = ProgramDataDirectories());
 
   const std::filesystem::path& WorkDir() const { return work_dir_; }
   const DriveMap& Drives() const { return drives_; }
   const Mtools& mtools() const { return mtools_; }
   HostFs& Host() const { return *host_; }
-  void UseHost(HostFs& host) { host_ = &host; }
 
   // The host path of a DOS file name (CP437): plain names lie in the working
   // directory; "A:NAME", "A:\DIR\NAME" and "C:\..." go through the drive
@@ -122,10 +125,8 @@ class DosFiles {
   // texts): the working directory's copy, else the first of the data
   // directories that holds one; 53 when none does.
   std::vector<std::string> ReadDataFileLines(std::string_view name) const;
-  // The data directories, in order (by default the program's own, see
-  // os/program_data.h).
-  void SetDataDirectories(std::vector<std::filesystem::path> dirs) {
-    data_dirs_ = std::move(dirs);
+  const std::vector<std::filesystem::path>& DataDirectories() const {
+    return data_dirs_;
   }
 
  private:

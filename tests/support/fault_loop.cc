@@ -1,6 +1,7 @@
 #include "support/fault_loop.h"
 
 #include "os/runtime_error.h"
+#include "os/testing/dos_files_testing.h"
 #include "os/testing/faulty_host_fs.h"
 #include "support/screen_test.h"
 
@@ -34,14 +35,14 @@ int ForEachFault(DosFiles& files, const std::function<void()>& setup,
     } else if (c.call > 0) {
       faulty.FailCall(c.call, errno_value);
     }
-    files.UseHost(faulty);
+    UseHost(files, faulty);
     try {
       c.error = ErrorNumberOf(action);
     } catch (...) {
-      files.UseHost(real);
+      UseHost(files, real);
       throw;
     }
-    files.UseHost(real);
+    UseHost(files, real);
     if (c.power_lost_after) faulty.PowerOff();
     if (c.call > 0) {
       EXPECT_TRUE(faulty.fault_hit()) << "the call was not made";

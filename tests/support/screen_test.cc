@@ -52,8 +52,8 @@ ScreenTest::ScreenTest() {
   drives.Map('A', drive_a_);
   drives.Map('B', drive_b_);
   drives.Map('C', work_dir_);
-  machine_ = std::make_unique<Machine>(backend_, clock_,
-                                       DosFiles(work_dir_, drives), printer_);
+  machine_ = std::make_unique<Machine>(
+      backend_, clock_, DosFiles(work_dir_, drives), printer_, interpreter_);
   session_ = std::make_unique<Session>(*machine_);
   session_->DetectDisplayMode();
 }

@@ -20,6 +20,7 @@
 
 #include "os/machine.h"
 #include "os/testing/captured_printer.h"
+#include "os/testing/command_stand_in.h"
 #include "os/testing/headless.h"
 #include "ui/session.h"
 
@@ -81,6 +82,9 @@ class ScreenTest : public ::testing::Test {
   HeadlessBackend backend_;
   FakeClock clock_;
   CapturedPrinter printer_;
+  // The machine's command interpreter: the program's own until a test gives
+  // it a stand-in with interpreter_.Play.
+  CommandStandIn interpreter_;
   std::unique_ptr<Machine> machine_;
   std::unique_ptr<Session> session_;
   Session& s() { return *session_; }
