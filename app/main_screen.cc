@@ -5,10 +5,12 @@
 #include <string_view>
 
 #include "app/help.h"
+#include "app/menu_bar.h"
 #include "app/menus.h"
 #include "app/quit_dialog.h"
 #include "os/cp437.h"
 #include "os/machine_facts.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
 
@@ -18,25 +20,12 @@ namespace {
 constexpr int kMaxMemoryKB = 99999;
 constexpr std::size_t kMaxMachineType = 7;
 
-struct BarEntry {
-  int column;                  // in the plain bar
-  std::string_view text;       // in the plain bar
-  int highlight_column;        // of the highlighted entry
-  std::string_view highlight;  // its text
-  char letter;                 // selection code of Enter and cursor-down
-};
-
-constexpr std::array<BarEntry, 5> kBar = {{
-    {3, " Etikett ", 2, "  Etikett  ", 'E'},
-    {15, "    Disk/Datei    ", 15, "    Disk/Datei    ", 'S'},
-    {36, " Drucken ", 33, "    Drucken   ", 'A'},
-    {49, " Hilfsprogramme ", 49, " Hilfsprogramme ", 'H'},
-    {69, "  Quit  ", 67, "    Quit   ", 'Q'},
-}};
+// The "<F1>" of the info field.
+constexpr ClickZone kHelpZone{22, 26, 29, "F1"};
 
 void DrawMenuBarLine(Session& s) {
   std::string bar(79, ' ');
-  for (const BarEntry& entry : kBar) {
+  for (const BarEntry& entry : kMenuBar) {
     bar.replace(static_cast<std::size_t>(entry.column - 1), entry.text.size(),
                 entry.text);
   }
@@ -74,34 +63,28 @@ void DrawMainScreen(Session& s) {
 }
 
 bool EndsBarChoice(const std::string& code) {
-  static const std::array<std::string_view, 13> kCodes = {
-      "E", "S", "A", "H", "Q", "e", "s", "a", "h", "q", "F1", "MausL", "MausR"};
-  return std::find(kCodes.begin(), kCodes.end(), code) != kCodes.end();
+  return BarPositionOf(code, 0, 0) != 0 || code == "F1" || code == "MausL" ||
+         code == "MausR";
 }
 
 // Runs what the selection code asks for: a menu, the quit dialog or the
 // main screen's help.
 void Dispatch(Session& s, const std::string& code, int row, int column,
               int& preselected, const MenuCommands& commands) {
-  const bool left_click = code == "MausL";
-  const bool click = left_click || code == "MausR";
-  auto on_bar = [&](int from, int to) {
-    return row == 2 && column >= from && column <= to;
-  };
-  if (code == "E" || code == "e" || (left_click && on_bar(1, 9))) {
-    EtikettMenu(s, preselected, commands);
-  } else if (code == "S" || code == "s" || (click && on_bar(19, 29))) {
-    DiskDateiMenu(s, preselected, commands);
-  } else if (code == "A" || code == "a" || (click && on_bar(37, 44))) {
-    DruckenMenu(s, preselected, commands);
-  } else if (code == "H" || code == "h" || (click && on_bar(50, 60))) {
-    HilfsprogrammeMenu(s, preselected, commands);
-  } else if (code == "Q" || code == "q" || (click && on_bar(71, 74))) {
-    QuitDialog(s, preselected);
-  } else if (code == "F1" ||
-             (left_click && row == 22 && column >= 26 && column <= 29)) {
-    ShowHelp(s, "Haupt", s.pal.white, s.pal.blue, s.pal.yellow);
+  switch (BarPositionOf(code, row, column)) {
+    case kBarEtikett:
+      return EtikettMenu(s, preselected, commands);
+    case kBarDiskDatei:
+      return DiskDateiMenu(s, preselected, commands);
+    case kBarDrucken:
+      return DruckenMenu(s, preselected, commands);
+    case kBarHilfsprogramme:
+      return HilfsprogrammeMenu(s, preselected, commands);
+    case kBarQuit:
+      return QuitDialog(s, preselected);
   }
+  if (code == "F1" || (code == "MausL" && Hits(kHelpZone, row, column)))
+    ShowHelp(s, "Haupt", s.pal.white, s.pal.blue, s.pal.yellow);
 }
 
 }  // namespace
@@ -121,11 +104,11 @@ void MenuBar(Session& s, std::string& code, int& position) {
   if (code == key::kLeft) --position;
   if (position > 5) position = 1;
   if (position < 1) position = 5;
-  const BarEntry& entry = kBar[static_cast<std::size_t>(position - 1)];
+  const BarEntry& entry = BarEntryAt(position);
   s.Color(s.pal.blue, s.pal.cyan);
   s.PrintAt(2, entry.highlight_column, entry.highlight);
   if (code == key::kEnter || code == key::kDown) {
-    code = std::string(1, entry.letter);
+    code = std::string(entry.zone.key);
   } else if (code == key::F(1)) {
     code = "F1";
   }
@@ -140,8 +123,7 @@ void MainScreen(Session& s, int& bar_position, int& preselected,
     int row = 0;
     int column = 0;
     if (preselected >= 1 && preselected <= 5) {
-      code = std::string(
-          1, kBar[static_cast<std::size_t>(preselected - 1)].letter);
+      code = std::string(BarEntryAt(preselected).zone.key);
     } else {
       for (;;) {
         DrawMenuBarLine(s);

@@ -23,8 +23,6 @@ struct MenuLine {
 
 struct Menu {
   int bar_position;
-  std::string bar_title;
-  int title_column;
   int left, top, right, bottom;  // the window
   int item_column;
   int click_from, click_to;  // columns in which a click picks an item
@@ -42,8 +40,6 @@ constexpr int kFirstItemRow = 4;
 const Menu& EtikettDefinition() {
   static const Menu menu{
       .bar_position = kBarEtikett,
-      .bar_title = "  Etikett  ",
-      .title_column = 2,
       .left = 1,
       .top = 3,
       .right = 26,
@@ -68,8 +64,6 @@ const Menu& EtikettDefinition() {
 const Menu& DiskDateiDefinition() {
   static const Menu menu{
       .bar_position = kBarDiskDatei,
-      .bar_title = "    Disk/Datei    ",
-      .title_column = 15,
       .left = 14,
       .top = 3,
       .right = 36,
@@ -96,8 +90,6 @@ const Menu& DiskDateiDefinition() {
 const Menu& DruckenDefinition() {
   static const Menu menu{
       .bar_position = kBarDrucken,
-      .bar_title = "    Drucken   ",
-      .title_column = 33,
       .left = 32,
       .top = 3,
       .right = 55,
@@ -122,8 +114,6 @@ const Menu& DruckenDefinition() {
 
 const Menu& HilfsprogrammeDefinition() {
   static const Menu menu{.bar_position = kBarHilfsprogramme,
-                         .bar_title = " Hilfsprogramme ",
-                         .title_column = 49,
                          .left = 48,
                          .top = 3,
                          .right = 66,
@@ -145,29 +135,11 @@ const Menu& HilfsprogrammeDefinition() {
   return menu;
 }
 
-// The bar entry a left click on row 2 hits while the menu is open (its own
-// entry excepted), or 0. While the Disk/Datei menu is open the Etikett
-// entry begins one column later.
-int BarEntryAt(const Menu& menu, int column) {
-  struct Range {
-    int position, from, to;
-  };
-  const Range ranges[] = {{kBarEtikett, menu.is_disk_menu ? 2 : 1, 9},
-                          {kBarDiskDatei, 19, 29},
-                          {kBarDrucken, 37, 44},
-                          {kBarHilfsprogramme, 50, 60},
-                          {kBarQuit, 71, 74}};
-  for (const Range& range : ranges) {
-    if (range.position == menu.bar_position) continue;
-    if (column >= range.from && column <= range.to) return range.position;
-  }
-  return 0;
-}
-
 void DrawMenu(Session& s, const Menu& menu) {
   const Palette& p = s.pal;
   s.Color(p.bright_white, p.white);
-  s.PrintAt(2, menu.title_column, menu.bar_title);
+  const BarEntry& title = BarEntryAt(menu.bar_position);
+  s.PrintAt(kBarRow, title.highlight_column, title.highlight);
   s.Color(p.black, p.green);
   OpenWindow(s, menu.left, menu.top, menu.right, menu.bottom);
   s.Color(p.black, p.green);
@@ -222,8 +194,9 @@ void RunMenu(Session& s, const Menu& menu, int& preselected,
         ShowHelp(s, menu.help_context, p.white, p.blue, p.yellow);
       }
     }
-    if (key == "MausL" && row == 2) {
-      if (int entry = BarEntryAt(menu, column); entry != 0) preselected = entry;
+    if (key == "MausL") {
+      const int entry = BarPositionOf(key, row, column, menu.bar_position);
+      if (entry != 0) preselected = entry;
     }
     if (!(menu.is_disk_menu && ran_command)) return;
     SaveRestoreScreen(s, 0);

@@ -3,16 +3,10 @@
 #define DDZ_APP_MENUS_H_
 
 #include "app/commands.h"
+#include "app/menu_bar.h"
 #include "ui/session.h"
 
 namespace ddz {
-
-// Bar positions of the menu bar's entries.
-inline constexpr int kBarEtikett = 1;
-inline constexpr int kBarDiskDatei = 2;
-inline constexpr int kBarDrucken = 3;
-inline constexpr int kBarHilfsprogramme = 4;
-inline constexpr int kBarQuit = 5;
 
 // Each shows its menu and runs the command chosen through commands. Moving to a
 // neighbouring menu with the cursor keys, or clicking another bar entry, sets

@@ -9,10 +9,7 @@ std::string KeyOfInput(std::span<const ClickZone> zones, std::string_view key,
   if (key.starts_with("Maus")) {
     if (key != "MausL") return {};
     for (const ClickZone& zone : zones) {
-      if (row == zone.row && column >= zone.first_col &&
-          column <= zone.last_col) {
-        return std::string(zone.key);
-      }
+      if (Hits(zone, row, column)) return std::string(zone.key);
     }
     return {};
   }

@@ -17,6 +17,11 @@ struct ClickZone {
   std::string_view key;  // the key's name, as ReadKeyName gives it ("F4")
 };
 
+// Whether the cell at row, column lies in the zone.
+constexpr bool Hits(const ClickZone& zone, int row, int column) {
+  return row == zone.row && column >= zone.first_col && column <= zone.last_col;
+}
+
 // The name of the key an input from GetInput stands for: a typed key's own
 // name, the key of the zone a left click ("MausL") hit, or "" for a click
 // outside every zone (and for any other button).
