@@ -1,6 +1,7 @@
 #include "app/quit_dialog.h"
 
 #include "os/runtime_error.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/screen_primitives.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 constexpr std::string_view kYes = "    JA    ";
 constexpr std::string_view kNo = "   NEIN   ";
+// A click on the middle of the "JA" button quits whichever is highlighted.
+constexpr ClickZone kQuitZones[] = {{6, 53, 58, "JA"}};
 
 void DrawButton(Session& s, int choice, int fg, int bg) {
   s.Color(fg, bg);
@@ -39,7 +42,7 @@ void QuitDialog(Session& s, int&) {
     int row = 0;
     int column = 0;
     GetInput(s, key, row, column);
-    if (key == "MausL" && row == 6 && column >= 53 && column <= 58) {
+    if (KeyOfInput(kQuitZones, key, row, column) == "JA") {
       key = key::kEnter;
       choice = 1;
     }

@@ -8,6 +8,7 @@
 #include "os/cp437.h"
 #include "os/printer/print_job.h"
 #include "records/catalogue_file.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 #include "ui/printer_check.h"
@@ -42,9 +43,11 @@ void PadTo(std::string& line, int column) {
     line.resize(static_cast<std::size_t>(column - 1), ' ');
 }
 
-bool IsStopClick(const std::string& k, int row, int column) {
-  return k == "MausL" && row == 18 && column >= 24 && column <= 28;
-}
+// The "< ESC >" caption of the preparation window, and the two kinds of
+// paper of the paper choice with that caption.
+constexpr ClickZone kStopZones[] = {{18, 24, 28, "ESC"}};
+constexpr ClickZone kPaperZones[] = {
+    {11, 31, 42, "Item1"}, {13, 31, 42, "Item3"}, {18, 24, 28, "ESC"}};
 
 void DrawPreparation(Session& s) {
   s.Color(s.pal.light_blue, s.pal.blue);
@@ -74,7 +77,7 @@ bool PrinterAccepted(Session& s) {
   int row = 0;
   int column = 0;
   GetInput(s, k, row, column);
-  return k != key::kEsc && !IsStopClick(k, row, column);
+  return KeyOfInput(kStopZones, k, row, column) != "ESC";
 }
 
 // The page length chosen, or 0 when the user stops.
@@ -92,13 +95,12 @@ int ChoosePaper(Session& s) {
     std::string k;
     PullDown(s, 3, items, column, k, row, s.pal.black, s.pal.white,
              s.pal.bright_white, s.pal.black, index, 1);
-    const bool click = k == "MausL";
-    const bool in_items = click && column >= 31 && column <= 42;
-    if ((k == key::kEnter && index == 1) || (in_items && row == 11))
+    const std::string pressed = KeyOfInput(kPaperZones, k, row, column);
+    if ((pressed == "CR" && index == 1) || pressed == "Item1")
       return kSingleSheetLines;
-    if ((k == key::kEnter && index == 3) || (in_items && row == 13))
+    if ((pressed == "CR" && index == 3) || pressed == "Item3")
       return kContinuousLines;
-    if (k == key::kEsc || IsStopClick(k, row, column)) return 0;
+    if (pressed == "ESC") return 0;
   }
 }
 
@@ -189,7 +191,7 @@ void PrintLabelList(Session& s) {
       last_key = PageBreak(s, job, page_length, key_row, key_column);
       line_counter = 1;
     }
-    if (last_key == key::kEsc || IsStopClick(last_key, key_row, key_column)) {
+    if (KeyOfInput(kStopZones, last_key, key_row, key_column) == "ESC") {
       file->Close();
       job.Stop();
       return;

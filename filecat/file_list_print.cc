@@ -7,6 +7,7 @@
 #include "os/cp437.h"
 #include "os/printer/print_job.h"
 #include "os/runtime_error.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/printer_check.h"
 #include "ui/pull_down.h"
@@ -30,6 +31,9 @@ std::string DateText(const Date& date) {
   return text;
 }
 
+// The items of the paper menu.
+constexpr ListZone kPaperItems{9, 11, 29, 41};
+
 // The paper menu, left only by Enter or a click on one of its items: the
 // gap of empty lines after each page, or 0 for "Abbrechen".
 int ChoosePaper(Session& s, int highlight_fg, int highlight_bg) {
@@ -40,13 +44,8 @@ int ChoosePaper(Session& s, int highlight_fg, int highlight_bg) {
     std::string key;
     PullDown(s, 3, std::span(s.menu_items), column, key, row, s.pal.black,
              s.pal.green, highlight_fg, highlight_bg, index, 1);
-    int item = 0;
-    if (key == key::kEnter) {
-      item = index;
-    } else if (key == "MausL" && row >= 9 && row <= 11 && column >= 29 &&
-               column <= 41) {
-      item = row - 8;
-    }
+    const int item =
+        key == key::kEnter ? index : ItemOfClick(kPaperItems, key, row, column);
     if (item == 1) return kSingleSheetGap;
     if (item == 2) return kContinuousGap;
     if (item == 3) return 0;

@@ -13,6 +13,7 @@
 #include "filecat/filecat_screen.h"
 #include "filecat/search_criterion.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
 #include "ui/line_input.h"
@@ -37,6 +38,9 @@ constexpr KindScreen kKindScreens[] = {
     {SearchKind::kSize, "Bitte Datei-Gr. eingeben : ", 16, 42, "         "},
 };
 
+// The items of the criterion menu, rows 8 to 13.
+constexpr ListZone kKindItems{8, 13, 37, 41};
+
 // The criterion menu; nothing when the user goes back.
 std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
   for (;;) {
@@ -53,13 +57,8 @@ std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
     std::string key;
     PullDown(s, 6, std::span(s.menu_items), column, key, row, s.pal.black,
              s.pal.cyan, s.pal.bright_white, s.pal.magenta, index, 1);
-    int item = 0;
-    if (key == key::kEnter) {
-      item = index;
-    } else if (key == "MausL" && row >= 8 && row <= 13 && column >= 37 &&
-               column <= 41) {
-      item = row - 7;  // rows 8 to 13 are the items 1 to 6
-    }
+    const int item =
+        key == key::kEnter ? index : ItemOfClick(kKindItems, key, row, column);
     if (item == 5) {
       show_help(s, "SFile", s.pal.white, s.pal.blue, s.pal.yellow);
     } else if (item == 6 || key == key::kEsc) {

@@ -17,10 +17,25 @@ struct ClickZone {
   std::string_view key;  // the key's name, as ReadKeyName gives it ("F4")
 };
 
+// The items of a list standing one a row from first_row to last_row: a
+// left click between first_col and last_col on one of the rows picks that
+// row's item.
+struct ListZone {
+  int first_row;
+  int last_row;
+  int first_col;
+  int last_col;
+};
+
 // Whether the cell at row, column lies in the zone.
 constexpr bool Hits(const ClickZone& zone, int row, int column) {
   return row == zone.row && column >= zone.first_col && column <= zone.last_col;
 }
+
+// The item (1 for the first row) an input from GetInput picks in the list
+// zone: a left click on one of its rows inside its columns; otherwise 0.
+int ItemOfClick(const ListZone& zone, std::string_view key, int row,
+                int column);
 
 // The name of the key an input from GetInput stands for: a typed key's own
 // name, the key of the zone a left click ("MausL") hit, or "" for a click

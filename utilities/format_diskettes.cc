@@ -6,6 +6,7 @@
 
 #include "os/command_interpreter.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
@@ -14,6 +15,10 @@
 
 namespace ddz {
 namespace {
+
+// The drives of the drive choice, and the items of the format menu.
+constexpr ListZone kDriveItems{12, 13, 31, 34};
+constexpr ListZone kFormatItems{12, 15, 19, 25};
 
 constexpr int kEndFormatting = 4;
 
@@ -47,9 +52,8 @@ std::string ChooseFormatDrive(Session& s) {
     std::string key;
     PullDown(s, 2, items, column, key, row, p.black, p.cyan, p.bright_white,
              p.blue, index, 1);
-    if (key == "MausL" && column >= 31 && column <= 34 &&
-        (row == 12 || row == 13)) {
-      index = row - 11;
+    if (const int item = ItemOfClick(kDriveItems, key, row, column)) {
+      index = item;
     } else if (key != key::kEnter) {
       continue;
     }
@@ -84,11 +88,7 @@ int ChooseFormat(Session& s, const std::string& drive) {
   PullDown(s, 4, items, column, key, row, p.black, p.cyan, p.bright_white,
            p.blue, index, 1);
   if (key == key::kEnter) return index;
-  if (key == "MausL" && row >= 12 && row <= 15 && column >= 19 &&
-      column <= 25) {
-    return row - 11;
-  }
-  return 0;
+  return ItemOfClick(kFormatItems, key, row, column);
 }
 
 bool Confirmed(Session& s, const FormatChoice& choice) {
