@@ -3,12 +3,16 @@
 
 #include "labels/label_definition.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {
 namespace {
+
+// The six items of the menu, rows 10 to 15.
+constexpr ListZone kMenuItems{10, 15, 29, 43};
 
 void DrawMenuScreen(Session& s, const LabelColours& c) {
   s.Color(c.c1, c.c4);
@@ -44,8 +48,8 @@ void LabelDefinitionMenu(Session& s, LabelState& state, const LabelColours& c,
              1);
     if (k == key::kEsc) return;
     if (k == "MausL") {
-      if (row < 10 || row > 15 || column < 29 || column > 43) continue;
-      item = row - 9;
+      item = ItemOfClick(kMenuItems, k, row, column);
+      if (item == 0) continue;
     } else if (k != key::kEnter) {
       continue;
     }

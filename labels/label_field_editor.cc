@@ -4,12 +4,16 @@
 
 #include "labels/label_notes.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
 
 namespace ddz {
 namespace {
+
+// The twelve placeholders of the placeholder list, rows 5 to 16.
+constexpr ListZone kPlaceholderItems{5, 16, 61, 74};
 
 bool Allowed(std::string_view type, unsigned char c) {
   if (type == "A") return (c >= 15 && c <= 154) || c == 225;  // 225: ß
@@ -204,8 +208,8 @@ void ChoosePlaceholder(Session& s, const LabelColours& e, std::string& result) {
     std::string k;
     PullDown(s, 12, items, column, k, row, e.c3, e.c1, e.c2, e.c4, index, 1);
     if (k == key::kEsc) break;
-    if (k == key::kEnter || (k == "MausL" && row >= 5 && row <= 16 &&
-                             column >= 61 && column <= 74)) {
+    if (k == key::kEnter ||
+        ItemOfClick(kPlaceholderItems, k, row, column) != 0) {
       result =
           std::string(Placeholders()[static_cast<std::size_t>(index - 1)].name);
       break;

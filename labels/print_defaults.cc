@@ -37,12 +37,15 @@ constexpr int kSave = 10;
 constexpr int kCancel = 11;
 constexpr int kMenuItems = 12;
 
-// The mouse zones over the key line's captions.
+// The mouse zones over the key line's captions and the merge-file field.
 constexpr ClickZone kKeyBarZones[] = {
     {22, 23, 26, "PGUP"},
     {22, 45, 48, "F3"},
     {22, 63, 67, "ESC"},
+    {7, 29, 43, "MergeFile"},  // the merge-file field: the settings
 };
+// The print styles of the menu and its last two items, rows 2 to 13.
+constexpr ListZone kMenuZone{2, 13, 53, 66};
 
 // The colours of this screen by their palette names (the caller's c1 to c7).
 struct Colours {
@@ -178,11 +181,9 @@ Outcome PrintDefaultsScreen::EditSettings() {
 
 Outcome PrintDefaultsScreen::Act(const std::string& key, int index, int row,
                                  int column, int& line, int& slot) {
-  const bool click = key == "MausL";
   const std::string pressed = KeyOfInput(kKeyBarZones, key, row, column);
-  const bool on_menu =
-      click && row >= 2 && row <= 13 && column >= 53 && column <= 66;
-  const int item = on_menu ? row - 1 : (pressed == "CR" ? index : 0);
+  const int clicked = ItemOfClick(kMenuZone, key, row, column);
+  const int item = clicked != 0 ? clicked : (pressed == "CR" ? index : 0);
   if (item >= 1 && item <= static_cast<int>(kStyles.size())) {
     SetSlot(line, slot, kStyles[static_cast<std::size_t>(item - 1)].stored);
   } else if (item == kSave) {
@@ -192,8 +193,8 @@ Outcome PrintDefaultsScreen::Act(const std::string& key, int index, int row,
     if (ConfirmLeave()) return Outcome::kLeave;
     slot = 3;  // on with slot 1 of the next line
     return Outcome::kGoOn;
-  } else if (click && row == 7 && column >= 29 && column <= 43) {
-    // The merge-file field: the settings, then line 1 again.
+  } else if (pressed == "MergeFile") {
+    // The settings, then line 1 again.
     line = 0;
     slot = 3;
     return EditSettings();
