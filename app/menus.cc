@@ -163,12 +163,15 @@ void RunMenu(Session& s, const Menu& menu, int& preselected,
       s.menu_items[i] = i <= menu.lines.size() ? menu.lines[i - 1].text : "";
     }
     DrawMenu(s, menu);
-    int column = menu.item_column;
-    int row = kFirstItemRow;
-    int index = 0;
-    std::string key;
-    PullDown(s, n, s.menu_items, column, key, row, p.black, p.green, p.yellow,
-             p.magenta, index, 1);
+    const auto [key, index, row, column] =
+        PullDown(s, {.count = n,
+                     .items = s.menu_items,
+                     .row = kFirstItemRow,
+                     .column = menu.item_column,
+                     .fg = p.black,
+                     .bg = p.green,
+                     .highlight_fg = p.yellow,
+                     .highlight_bg = p.magenta});
     if (menu.is_disk_menu) SaveRestoreScreen(s, 0);
     if (key == key::kLeft) {
       preselected = menu.left_neighbour;

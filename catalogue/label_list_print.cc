@@ -89,12 +89,15 @@ int ChoosePaper(Session& s) {
   std::array<std::string, 4> items = {"", "   Einzel-Blatt    ", "",
                                       "   Endlos-Blatt    "};
   for (;;) {
-    int column = 27;
-    int row = 11;
-    int index = 1;
-    std::string k;
-    PullDown(s, 3, items, column, k, row, s.pal.black, s.pal.white,
-             s.pal.bright_white, s.pal.black, index, 1);
+    const auto [k, index, row, column] =
+        PullDown(s, {.count = 3,
+                     .items = items,
+                     .row = 11,
+                     .column = 27,
+                     .fg = s.pal.black,
+                     .bg = s.pal.white,
+                     .highlight_fg = s.pal.bright_white,
+                     .highlight_bg = s.pal.black});
     const std::string pressed = KeyOfInput(kPaperZones, k, row, column);
     if ((pressed == "CR" && index == 1) || pressed == "Item1")
       return kSingleSheetLines;

@@ -38,12 +38,15 @@ constexpr ListZone kPaperItems{9, 11, 29, 41};
 // gap of empty lines after each page, or 0 for "Abbrechen".
 int ChoosePaper(Session& s, int highlight_fg, int highlight_bg) {
   for (;;) {
-    int column = 28;
-    int row = 9;
-    int index = 1;
-    std::string key;
-    PullDown(s, 3, std::span(s.menu_items), column, key, row, s.pal.black,
-             s.pal.green, highlight_fg, highlight_bg, index, 1);
+    const auto [key, index, row, column] =
+        PullDown(s, {.count = 3,
+                     .items = s.menu_items,
+                     .row = 9,
+                     .column = 28,
+                     .fg = s.pal.black,
+                     .bg = s.pal.green,
+                     .highlight_fg = highlight_fg,
+                     .highlight_bg = highlight_bg});
     const int item =
         key == key::kEnter ? index : ItemOfClick(kPaperItems, key, row, column);
     if (item == 1) return kSingleSheetGap;

@@ -51,12 +51,15 @@ std::optional<SearchKind> ChooseKind(Session& s, HelpViewer show_help) {
     s.menu_items[5] = " Hilfe     ";
     s.menu_items[6] = " Zurück    "_cp;
     ScreenWindow(s, s.pal.black, s.pal.cyan, 35, 7, 47, 14);
-    int column = 36;
-    int row = 8;
-    int index = 1;
-    std::string key;
-    PullDown(s, 6, std::span(s.menu_items), column, key, row, s.pal.black,
-             s.pal.cyan, s.pal.bright_white, s.pal.magenta, index, 1);
+    const auto [key, index, row, column] =
+        PullDown(s, {.count = 6,
+                     .items = s.menu_items,
+                     .row = 8,
+                     .column = 36,
+                     .fg = s.pal.black,
+                     .bg = s.pal.cyan,
+                     .highlight_fg = s.pal.bright_white,
+                     .highlight_bg = s.pal.magenta});
     const int item =
         key == key::kEnter ? index : ItemOfClick(kKindItems, key, row, column);
     if (item == 5) {

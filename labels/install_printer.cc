@@ -43,12 +43,15 @@ int ChooseModel(Session& s) {
   std::vector<std::string> items(1);
   for (const PrinterModel& m : models) items.emplace_back(m.list_entry);
   for (;;) {
-    int column = 27;
-    int row = kListTop;
-    int index = 1;
-    std::string k;
-    PullDown(s, count, items, column, k, row, s.pal.white, s.pal.blue,
-             s.pal.black, s.pal.white, index, 1);
+    const auto [k, index, row, column] =
+        PullDown(s, {.count = count,
+                     .items = items,
+                     .row = kListTop,
+                     .column = 27,
+                     .fg = s.pal.white,
+                     .bg = s.pal.blue,
+                     .highlight_fg = s.pal.black,
+                     .highlight_bg = s.pal.white});
     const std::string pressed = KeyOfInput(kListZones, k, row, column);
     if (pressed == "CR") return index - 1;
     if (pressed == "ESC") return -1;

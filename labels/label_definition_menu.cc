@@ -40,12 +40,14 @@ void LabelDefinitionMenu(Session& s, LabelState& state, const LabelColours& c,
   for (;;) {
     s.menu_items.fill(std::string{});
     std::copy(kItems.begin(), kItems.end(), s.menu_items.begin() + 1);
-    int column = 27;
-    int row = 10;
-    int item = 1;
-    std::string k;
-    PullDown(s, 6, s.menu_items, column, k, row, c.c3, c.c1, c.c2, c.c3, item,
-             1);
+    auto [k, item, row, column] = PullDown(s, {.count = 6,
+                                               .items = s.menu_items,
+                                               .row = 10,
+                                               .column = 27,
+                                               .fg = c.c3,
+                                               .bg = c.c1,
+                                               .highlight_fg = c.c2,
+                                               .highlight_bg = c.c3});
     if (k == key::kEsc) return;
     if (k == "MausL") {
       item = ItemOfClick(kMenuItems, k, row, column);

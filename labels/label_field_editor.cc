@@ -202,11 +202,14 @@ void ChoosePlaceholder(Session& s, const LabelColours& e, std::string& result) {
   }
   result.clear();
   for (;;) {
-    int column = 60;
-    int row = 5;
-    int index = 1;
-    std::string k;
-    PullDown(s, 12, items, column, k, row, e.c3, e.c1, e.c2, e.c4, index, 1);
+    const auto [k, index, row, column] = PullDown(s, {.count = 12,
+                                                      .items = items,
+                                                      .row = 5,
+                                                      .column = 60,
+                                                      .fg = e.c3,
+                                                      .bg = e.c1,
+                                                      .highlight_fg = e.c2,
+                                                      .highlight_bg = e.c4});
     if (k == key::kEsc) break;
     if (k == key::kEnter ||
         ItemOfClick(kPlaceholderItems, k, row, column) != 0) {

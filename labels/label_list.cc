@@ -52,12 +52,15 @@ int ChooseLabel(Session& s, const LabelColours& c,
         names[static_cast<std::size_t>(i - 1)];
   }
   for (;;) {
-    int column = kListColumn;
-    int row = kListRow;
-    int index = 1;
-    std::string k;
-    PullDown(s, shown, s.menu_items, column, k, row, c.c1, c.c4, c.c3, c.c1,
-             index, 1, /*wheel=*/true);
+    const auto [k, index, row, column] = PullDown(s, {.count = shown,
+                                                      .items = s.menu_items,
+                                                      .row = kListRow,
+                                                      .column = kListColumn,
+                                                      .fg = c.c1,
+                                                      .bg = c.c4,
+                                                      .highlight_fg = c.c3,
+                                                      .highlight_bg = c.c1,
+                                                      .wheel = true});
     const std::string pressed = KeyOfInput(kKeyBarZones, k, row, column);
     if (pressed == "ESC") return 0;
     if (pressed == "F10") return count + 1;

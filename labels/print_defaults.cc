@@ -255,12 +255,15 @@ void PrintDefaultsScreen::EditStyles() {
     s_.PrintAt(16, 43, FormatNumber(slot));
     s_.PrintAt(16, 62, Slot(line, slot).substr(0, kStyleWidth));
 
-    int column = 52;
-    int row = 2;
-    int index = 1;
-    std::string key;
-    PullDown(s_, kMenuItems, s_.menu_items, column, key, row, k_.black,
-             k_.white, k_.bright_white, k_.blue, index, 1);
+    const auto [key, index, row, column] =
+        PullDown(s_, {.count = kMenuItems,
+                      .items = s_.menu_items,
+                      .row = 2,
+                      .column = 52,
+                      .fg = k_.black,
+                      .bg = k_.white,
+                      .highlight_fg = k_.bright_white,
+                      .highlight_bg = k_.blue});
     s_.Color(k_.white, k_.cyan);
     s_.PrintAt(16, 62, std::string(kStyleWidth, ' '));
     if (Act(key, index, row, column, line, slot) == Outcome::kLeave) return;

@@ -232,12 +232,16 @@ void LabelPrinting::OpenDialogue(std::string_view title, int title_column) {
 std::string LabelPrinting::AskFromList(std::span<std::string> items, int column,
                                        int top,
                                        std::span<const ClickZone> zones) {
-  int row = top;
-  int index = 1;
-  std::string k;
-  PullDown(s_, static_cast<int>(items.size()) - 1, items, column, k, row, c_.c3,
-           c_.c7, c_.c6, c_.c4, index, 1);
-  const std::string pressed = KeyOfInput(zones, k, row, column);
+  const auto [k, index, row, clicked_column] =
+      PullDown(s_, {.count = static_cast<int>(items.size()) - 1,
+                    .items = items,
+                    .row = top,
+                    .column = column,
+                    .fg = c_.c3,
+                    .bg = c_.c7,
+                    .highlight_fg = c_.c6,
+                    .highlight_bg = c_.c4});
+  const std::string pressed = KeyOfInput(zones, k, row, clicked_column);
   return pressed == "CR" ? "Item" + std::to_string(index) : pressed;
 }
 

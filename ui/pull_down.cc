@@ -76,4 +76,12 @@ void PullDown(Session& s, int n, std::span<std::string> items, int& column,
   }
 }
 
+PullDownChoice PullDown(Session& s, const PullDownList& list) {
+  PullDownChoice choice{"", 1, list.row, list.column};
+  PullDown(s, list.count, list.items, choice.column, choice.key, choice.row,
+           list.fg, list.bg, list.highlight_fg, list.highlight_bg, choice.index,
+           list.skip, list.wheel);
+  return choice;
+}
+
 }  // namespace ddz

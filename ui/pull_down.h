@@ -20,6 +20,28 @@ void PullDown(Session& s, int n, std::span<std::string> items, int& column,
               std::string& key, int& row, int fg, int bg, int hfg, int hbg,
               int& index, int skip, bool wheel = false);
 
+// The same with its settings by name:
+//
+//   auto [key, index, row, column] = PullDown(
+//       s, {.count = 3, .items = items, .row = 9, .column = 28, .fg = ...});
+struct PullDownList {
+  int count;  // items[1..count] are shown
+  std::span<std::string> items;
+  int row, column;  // of the first item
+  int fg, bg;       // of the items
+  int highlight_fg, highlight_bg;
+  int skip = 1;        // how far a step over a separator goes on
+  bool wheel = false;  // a list that the mouse wheel moves
+};
+// What the user did: the key, and the index, row and column as above.
+struct PullDownChoice {
+  std::string key;
+  int index;
+  int row;
+  int column;
+};
+PullDownChoice PullDown(Session& s, const PullDownList& list);
+
 }  // namespace ddz
 
 #endif  // DDZ_UI_PULL_DOWN_H_

@@ -89,12 +89,16 @@ Choice ChooseFromList(Session& s, const std::vector<std::string>& names,
       }
       redraw = false;
     }
-    int column = kListColumn;
-    int row = kListRow;
-    int index = 1;
-    std::string k;
-    PullDown(s, visible, page, column, k, row, s.pal.black, s.pal.white,
-             s.pal.bright_white, s.pal.blue, index, 1, /*wheel=*/true);
+    auto [k, index, row, column] =
+        PullDown(s, {.count = visible,
+                     .items = page,
+                     .row = kListRow,
+                     .column = kListColumn,
+                     .fg = s.pal.black,
+                     .bg = s.pal.white,
+                     .highlight_fg = s.pal.bright_white,
+                     .highlight_bg = s.pal.blue,
+                     .wheel = true});
     const bool left_click = k == "MausL";
     // A click picks a name only on the rows of the list: the menu maps a
     // click above its first row (the title, the empty row below it) to the

@@ -46,12 +46,15 @@ std::string ChooseFormatDrive(Session& s) {
   s.PrintAt(10, 27, "  Laufwerk");
   std::array<std::string, 3> items = {"", "  A: ", "  B: "};
   for (;;) {
-    int column = 30;
-    int row = 12;
-    int index = 1;
-    std::string key;
-    PullDown(s, 2, items, column, key, row, p.black, p.cyan, p.bright_white,
-             p.blue, index, 1);
+    auto [key, index, row, column] =
+        PullDown(s, {.count = 2,
+                     .items = items,
+                     .row = 12,
+                     .column = 30,
+                     .fg = p.black,
+                     .bg = p.cyan,
+                     .highlight_fg = p.bright_white,
+                     .highlight_bg = p.blue});
     if (const int item = ItemOfClick(kDriveItems, key, row, column)) {
       index = item;
     } else if (key != key::kEnter) {
@@ -81,12 +84,15 @@ int ChooseFormat(Session& s, const std::string& drive) {
                                       "  B --->  360KB         Lw   1,2MB ",
                                       "  C --->  1,2MB         Lw   1,2MB ",
                                       "  D --->     Formatieren beenden    "};
-  int column = 18;
-  int row = 12;
-  int index = 1;
-  std::string key;
-  PullDown(s, 4, items, column, key, row, p.black, p.cyan, p.bright_white,
-           p.blue, index, 1);
+  const auto [key, index, row, column] =
+      PullDown(s, {.count = 4,
+                   .items = items,
+                   .row = 12,
+                   .column = 18,
+                   .fg = p.black,
+                   .bg = p.cyan,
+                   .highlight_fg = p.bright_white,
+                   .highlight_bg = p.blue});
   if (key == key::kEnter) return index;
   return ItemOfClick(kFormatItems, key, row, column);
 }
