@@ -76,7 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         PagingCase{
             "UpFromThePulledBackPage", 25, {"DOWN", "DOWN", "UP"}, 6, false},
         PagingCase{"TenFillTheFirstPage", 10, {}, 1, false},
-        PagingCase{"DownFromTenIsTheLastPage", 10, {"DOWN"}, 1, true}),
+        PagingCase{"DownFromTenIsTheLastPage", 10, {"DOWN"}, 1, true},
+        // The largest catalogue: its 150th entry is shown on the last page.
+        PagingCase{"FullCatalogueEndsWithEntry150", 150,
+                   std::vector<std::string>(15, "DOWN"), 141, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShowFileCatalogueTest, ClicksOnTheCaptionsPageAndEnd) {
