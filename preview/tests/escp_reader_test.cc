@@ -222,6 +222,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "\x1b*\x27\x02\x00"
                 "123456A"s,
                 {{0, 0, kPlain, "A"}}},
+        // Two columns of each mode on both sides of the column sizes: one
+        // byte up to mode 31, three from 32 to 70, six from 71.
+        RunCase{"BitImageMode31TakesOneBytePerColumn",
+                "\x1b*\x1f\x02\x00"
+                "12A"s,
+                {{0, 0, kPlain, "A"}}},
+        RunCase{"BitImageMode32TakesThreeBytesPerColumn",
+                "\x1b*\x20\x02\x00"
+                "123456A"s,
+                {{0, 0, kPlain, "A"}}},
+        RunCase{"BitImageMode70TakesThreeBytesPerColumn",
+                "\x1b*\x46\x02\x00"
+                "123456A"s,
+                {{0, 0, kPlain, "A"}}},
+        RunCase{"BitImageMode71TakesSixBytesPerColumn",
+                "\x1b*\x47\x02\x00"
+                "123456789012A"s,
+                {{0, 0, kPlain, "A"}}},
         RunCase{"VerticalTabsUpToNul",
                 "\x1b"
                 "B\x05\x0a\x00"
