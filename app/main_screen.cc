@@ -63,8 +63,8 @@ void DrawMainScreen(Session& s) {
 }
 
 bool EndsBarChoice(const std::string& code) {
-  return BarPositionOf(code, 0, 0) != 0 || code == "F1" || code == "MausL" ||
-         code == "MausR";
+  return BarPositionOf(code, 0, 0) != 0 || code == "F1" ||
+         code == key::kMouseLeft || code == key::kMouseRight;
 }
 
 // Runs what the selection code asks for: a menu, the quit dialog or the
@@ -83,7 +83,7 @@ void Dispatch(Session& s, const std::string& code, int row, int column,
     case kBarQuit:
       return QuitDialog(s, preselected);
   }
-  if (code == "F1" || (code == "MausL" && Hits(kHelpZone, row, column)))
+  if (code == "F1" || (code == key::kMouseLeft && Hits(kHelpZone, row, column)))
     ShowHelp(s, "Haupt", s.pal.white, s.pal.blue, s.pal.yellow);
 }
 

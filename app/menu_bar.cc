@@ -1,6 +1,7 @@
 #include "app/menu_bar.h"
 
 #include "os/cp437.h"
+#include "ui/input.h"
 
 namespace ddz {
 
@@ -15,7 +16,8 @@ int BarPositionOf(std::string_view code, int row, int column, int open_menu) {
       if (ToUpperAZ(code[0]) == entry.zone.key[0]) return entry.position;
       continue;
     }
-    if (code != "MausL" && !(code == "MausR" && entry.answers_right_click))
+    if (code != key::kMouseLeft &&
+        !(code == key::kMouseRight && entry.answers_right_click))
       continue;
     ClickZone zone = entry.zone;
     if (entry.position == kBarEtikett && open_menu == kBarDiskDatei)

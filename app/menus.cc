@@ -187,7 +187,7 @@ void RunMenu(Session& s, const Menu& menu, int& preselected,
       if (line.text.empty()) continue;
       const bool chosen =
           (key == key::kEnter && index == k) ||
-          (key == "MausL" && row == kFirstItemRow + k - 1 &&
+          (key == key::kMouseLeft && row == kFirstItemRow + k - 1 &&
            column >= menu.click_from && column <= menu.click_to);
       if (!chosen) continue;
       if (line.command) {
@@ -197,7 +197,7 @@ void RunMenu(Session& s, const Menu& menu, int& preselected,
         ShowHelp(s, menu.help_context, p.white, p.blue, p.yellow);
       }
     }
-    if (key == "MausL") {
+    if (key == key::kMouseLeft) {
       const int entry = BarPositionOf(key, row, column, menu.bar_position);
       if (entry != 0) preselected = entry;
     }

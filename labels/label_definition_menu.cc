@@ -49,7 +49,7 @@ void LabelDefinitionMenu(Session& s, LabelState& state, const LabelColours& c,
                                                .highlight_fg = c.c2,
                                                .highlight_bg = c.c3});
     if (k == key::kEsc) return;
-    if (k == "MausL") {
+    if (k == key::kMouseLeft) {
       item = ItemOfClick(kMenuItems, k, row, column);
       if (item == 0) continue;
     } else if (k != key::kEnter) {

@@ -66,8 +66,9 @@ int ChooseLabel(Session& s, const LabelColours& c,
     if (pressed == "F10") return count + 1;
     // A click chooses only on the rows of the list: above it lie the title
     // and its frame, which point at no label.
-    if (shown > 0 && (pressed == "CR" || (k == "MausL" && row >= kListRow &&
-                                          row < kListRow + shown))) {
+    if (shown > 0 &&
+        (pressed == "CR" ||
+         (k == key::kMouseLeft && row >= kListRow && row < kListRow + shown))) {
       return index;
     }
   }

@@ -21,9 +21,9 @@ namespace {
 TEST(KeyOfInputTest, KeysKeepTheirNamesAndOnlyLeftClicksHitZones) {
   const ClickZone zones[] = {{21, 5, 8, "DOWN"}};
   EXPECT_EQ(KeyOfInput(zones, RawKeyOfName("F4"), 21, 5), "F4");
-  EXPECT_EQ(KeyOfInput(zones, "MausL", 21, 5), "DOWN");
-  EXPECT_EQ(KeyOfInput(zones, "MausR", 21, 5), "");
-  EXPECT_EQ(KeyOfInput(zones, "MausL", 22, 5), "");
+  EXPECT_EQ(KeyOfInput(zones, key::kMouseLeft, 21, 5), "DOWN");
+  EXPECT_EQ(KeyOfInput(zones, key::kMouseRight, 21, 5), "");
+  EXPECT_EQ(KeyOfInput(zones, key::kMouseLeft, 22, 5), "");
 }
 
 struct ZoneCase {

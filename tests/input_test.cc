@@ -56,7 +56,7 @@ TEST_F(InputTest, ClickReturnsButtonAndCellAfterTheRelease) {
   s().Locate(10, 10);
   Click(2, 20);
   Result r = Get();
-  EXPECT_EQ(r.key, "MausL");
+  EXPECT_EQ(r.key, key::kMouseLeft);
   EXPECT_EQ(r.row, 2);
   EXPECT_EQ(r.col, 20);
   EXPECT_EQ(screen().CursorRow(), 2);
@@ -68,10 +68,10 @@ TEST_F(InputTest, RightAndMiddleButtons) {
   RightClick(5, 6);
   MiddleClick(7, 8);
   Result right = Get();
-  EXPECT_EQ(right.key, "MausR");
+  EXPECT_EQ(right.key, key::kMouseRight);
   EXPECT_EQ(right.row, 5);
   Result middle = Get();
-  EXPECT_EQ(middle.key, "MausM");
+  EXPECT_EQ(middle.key, key::kMouseMiddle);
   EXPECT_EQ(middle.col, 8);
 }
 
@@ -80,7 +80,7 @@ TEST_F(InputTest, WhileAButtonIsHeldNothingReturnsAndATypedKeyStaysBuffered) {
   Type("q");
   Release(MouseButton::kLeft, 3, 9);  // the pointer moved while held
   Result r = Get();
-  EXPECT_EQ(r.key, "MausL");
+  EXPECT_EQ(r.key, key::kMouseLeft);
   EXPECT_EQ(r.row, 3);
   EXPECT_EQ(r.col, 9);
   EXPECT_EQ(Get().key, "q");
@@ -92,13 +92,13 @@ TEST_F(InputTest, ButtonReleasedBeforeAnotherIsPressed) {
   Press(MouseButton::kLeft, 4, 4);
   Press(MouseButton::kRight, 4, 4);
   Release(MouseButton::kLeft, 4, 4);
-  EXPECT_EQ(Get().key, "MausR");
+  EXPECT_EQ(Get().key, key::kMouseRight);
 }
 
 TEST_F(InputTest, PressAndReleaseArrivingTogetherAreStillAClick) {
   backend_.Add(InputEvent::Press(MouseButton::kLeft, 9, 9));
   backend_.Add(InputEvent::Release(MouseButton::kLeft, 9, 9));
-  EXPECT_EQ(Get().key, "MausL");
+  EXPECT_EQ(Get().key, key::kMouseLeft);
 }
 
 TEST_F(InputTest, WaitingWithNothingScriptedNeverHangs) {
@@ -188,7 +188,7 @@ TEST_F(InputTest, PollMouseButtonsLeavesKeyAloneWithoutAButton) {
   machine_->mouse().Press(MouseButton::kLeft, 6, 7);
   machine_->mouse().Press(MouseButton::kMiddle, 6, 7);
   PollMouseButtons(s(), key, row, col);
-  EXPECT_EQ(key, "MausM");  // the middle button wins
+  EXPECT_EQ(key, key::kMouseMiddle);  // the middle button wins
   EXPECT_EQ(row, 6);
   EXPECT_EQ(col, 7);
 }

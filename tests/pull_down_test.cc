@@ -5,6 +5,7 @@
 
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
+#include "ui/input.h"
 
 namespace ddz {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(PullDownTest, ClicksReturnTheClickedCell) {
     Keys({"DOWN"});
     Click(c.row, c.col);
     Run();
-    EXPECT_EQ(key_, "MausL");
+    EXPECT_EQ(key_, key::kMouseLeft);
     EXPECT_EQ(index_, c.index) << c.row;
     EXPECT_EQ(row_, c.row);
     EXPECT_EQ(column_, c.col);
@@ -108,7 +109,7 @@ TEST_F(PullDownTest, ClicksReturnTheClickedCell) {
 TEST_F(PullDownTest, RightClickReturnsWithoutMoving) {
   RightClick(6, 12);
   Run();
-  EXPECT_EQ(key_, "MausR");
+  EXPECT_EQ(key_, key::kMouseRight);
   EXPECT_EQ(index_, 1);
   EXPECT_EQ(row_, 4);
   EXPECT_EQ(column_, 10);

@@ -6,7 +6,7 @@ namespace ddz {
 
 int ItemOfClick(const ListZone& zone, std::string_view key, int row,
                 int column) {
-  if (key != "MausL" || row < zone.first_row || row > zone.last_row ||
+  if (key != key::kMouseLeft || row < zone.first_row || row > zone.last_row ||
       column < zone.first_col || column > zone.last_col) {
     return 0;
   }
@@ -16,7 +16,7 @@ int ItemOfClick(const ListZone& zone, std::string_view key, int row,
 std::string KeyOfInput(std::span<const ClickZone> zones, std::string_view key,
                        int row, int column) {
   if (key.starts_with("Maus")) {
-    if (key != "MausL") return {};
+    if (key != key::kMouseLeft) return {};
     for (const ClickZone& zone : zones) {
       if (Hits(zone, row, column)) return std::string(zone.key);
     }

@@ -72,9 +72,9 @@ void MouseCursor(Session& s, int on) {
 void PollMouseButtons(Session& s, std::string& key, int& row, int& column) {
   const MouseDriver& mouse = s.machine.mouse();
   const int status = mouse.ButtonStatus();
-  if (status & 1) key = "MausL";
-  if (status & 2) key = "MausR";
-  if (status & 4) key = "MausM";
+  if (status & 1) key = key::kMouseLeft;
+  if (status & 2) key = key::kMouseRight;
+  if (status & 4) key = key::kMouseMiddle;
   if (status != 0) {
     row = static_cast<int>(RoundHalfEven(mouse.Y() / 8.0)) + 1;
     column = static_cast<int>(RoundHalfEven(mouse.X() / 8.0)) + 1;
@@ -114,11 +114,11 @@ void ReadInput(Session& s, std::string& key, int& row, int& column,
     }
     for (;;) {
       if (mouse.TakeReleaseCount(MouseButton::kLeft) > 0) {
-        key = "MausL";
+        key = key::kMouseLeft;
       } else if (mouse.TakeReleaseCount(MouseButton::kRight) > 0) {
-        key = "MausR";
+        key = key::kMouseRight;
       } else if (mouse.TakeReleaseCount(MouseButton::kMiddle) > 0) {
-        key = "MausM";
+        key = key::kMouseMiddle;
       } else {
         WaitForAnyInput(s);
         continue;

@@ -31,6 +31,10 @@ inline const std::string kDel = std::string("\0\x53", 2);
 inline const std::string kShiftTab = std::string("\0\x0F", 2);
 // F1 to F10 are scan codes 59 to 68, F11 and F12 133 and 134.
 std::string F(int n);
+// What GetInput gives for a click of each mouse button.
+inline const std::string kMouseLeft = "MausL";
+inline const std::string kMouseRight = "MausR";
+inline const std::string kMouseMiddle = "MausM";
 }  // namespace key
 
 // Waits for a key or a click. key: the raw key text, or "MausL", "MausR",

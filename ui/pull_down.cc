@@ -47,13 +47,13 @@ void PullDown(Session& s, int n, std::span<std::string> items, int& column,
     } else {
       GetInput(s, k, mouse_row, mouse_col);
     }
-    if (k == "MausL" && mouse_row <= bottom) {
+    if (k == key::kMouseLeft && mouse_row <= bottom) {
       const int clicked = std::max(1, mouse_row - top + 1);
       if (Item(items, clicked).empty()) continue;  // a separator
       index = clicked;
       row = mouse_row;
       column = mouse_col;
-    } else if (k == "MausL") {
+    } else if (k == key::kMouseLeft) {
       row = mouse_row;
       column = mouse_col;
     }

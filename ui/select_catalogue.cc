@@ -99,7 +99,7 @@ Choice ChooseFromList(Session& s, const std::vector<std::string>& names,
                      .highlight_fg = s.pal.bright_white,
                      .highlight_bg = s.pal.blue,
                      .wheel = true});
-    const bool left_click = k == "MausL";
+    const bool left_click = k == key::kMouseLeft;
     // A click picks a name only on the rows of the list: the menu maps a
     // click above its first row (the title, the empty row below it) to the
     // first name, which would open a catalogue nobody pointed at.
