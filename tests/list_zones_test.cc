@@ -1,16 +1,18 @@
-// The click zones of the dialogues whose items and captions are picked by
-// a click: each at its first and last column and just beside it. A click
-// inside leaves the screen as the keys it stands for do, a click beside it
-// as the keys of a click that picks nothing.
+// The click zones of the dialogues and lists whose items and captions are
+// picked by a click: each at its first and last column and just beside it. A
+// click inside leaves the screen as the keys it stands for do, a click beside
+// it as the keys of a click that picks nothing.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/quit_dialog.h"
 #include "catalogue/commands.h"
-#include "catalogue_test_util.h"
 #include "filecat/commands.h"
 #include "filecat/file_list_print.h"
+#include "label_test_util.h"
+#include "labels/label_definition.h"
+#include "labels/label_field_editor.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
 #include "utilities/commands.h"
@@ -29,7 +31,7 @@ struct EdgeCase {
 
 void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
-class ListZoneTest : public ScreenTest,
+class ListZoneTest : public testing_labels::LabelScreenTest,
                      public ::testing::WithParamInterface<EdgeCase> {
  protected:
   ListZoneTest() {
@@ -95,6 +97,23 @@ void SearchFiles(Session& s) {
   FileCatalogueState state;
   SearchFileCatalogue(s, state,
                       [](Session&, const std::string&, int, int, int) {});
+}
+
+void DefinitionMenu(Session& s) {
+  LabelState state;
+  LabelDefinitionMenu(s, state, LabelDesignColours(s.pal), nullptr);
+}
+
+// The placeholder list, with the placeholder chosen shown as a line.
+void Placeholder(Session& s) {
+  std::string chosen;
+  ChoosePlaceholder(s, LabelDesignColours(s.pal), chosen);
+  s.PrintAt(25, 1, "gewählt: " + chosen);
+}
+
+void PrintDefaults(Session& s) {
+  LabelState state;
+  EditPrintDefaults(s, state, LabelDesignColours(s.pal));
 }
 
 std::string CaseName(const ::testing::TestParamInfo<EdgeCase>& info) {
@@ -188,6 +207,43 @@ INSTANTIATE_TEST_SUITE_P(
                  41,
                  {"CR", "UP", "CR"},
                  {"CR"}}),
+    CaseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListZoneTest,
+    ::testing::Values(
+        EdgeCase{"DefinitionSize", DefinitionMenu, {}, 10, 29, 43, {"CR"}, {}},
+        EdgeCase{
+            "DefinitionBack", DefinitionMenu, {}, 15, 29, 43, {"UP", "CR"}, {}},
+        // A click beside the list returns from it like a key that chooses
+        // nothing ("x"), and the list is shown again.
+        EdgeCase{"FirstPlaceholder", Placeholder, {}, 5, 61, 74, {"CR"}, {"x"}},
+        // The built-in label's print defaults, on its first line and slot;
+        // a click that picks nothing moves on by one slot like any key.
+        EdgeCase{"Save",
+                 PrintDefaults,
+                 {"CR"},
+                 11,
+                 53,
+                 66,
+                 {"CR", "UP", "UP", "UP", "CR"},
+                 {"CR", "x"}},
+        EdgeCase{"Cancel",
+                 PrintDefaults,
+                 {"CR"},
+                 12,
+                 53,
+                 66,
+                 {"CR", "UP", "UP", "CR"},
+                 {"CR", "x"}},
+        EdgeCase{"MergeFileField",
+                 PrintDefaults,
+                 {"CR"},
+                 7,
+                 29,
+                 43,
+                 {"CR", "PGUP"},
+                 {"CR", "x"}}),
     CaseName);
 
 }  // namespace
