@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/help.h"
 #include "os/cp437.h"
+#include "ui/click_zones.h"
 #include "ui/input.h"
 #include "ui/pull_down.h"
 #include "ui/screen_primitives.h"
@@ -181,14 +182,14 @@ void RunMenu(Session& s, const Menu& menu, int& preselected,
       preselected = menu.right_neighbour;
       return;
     }
+    const ListZone items{kFirstItemRow, kFirstItemRow + n - 1, menu.click_from,
+                         menu.click_to};
+    const int clicked = ItemOfClick(items, key, row, column);
     bool ran_command = false;
     for (int k = 1; k <= n; ++k) {
       const MenuLine& line = menu.lines[k - 1];
       if (line.text.empty()) continue;
-      const bool chosen =
-          (key == key::kEnter && index == k) ||
-          (key == key::kMouseLeft && row == kFirstItemRow + k - 1 &&
-           column >= menu.click_from && column <= menu.click_to);
+      const bool chosen = (key == key::kEnter && index == k) || clicked == k;
       if (!chosen) continue;
       if (line.command) {
         commands(s, *line.command);

@@ -15,6 +15,7 @@
 #include "labels/label_field_editor.h"
 #include "os/runtime_error.h"
 #include "support/screen_test.h"
+#include "ui/select_catalogue.h"
 #include "utilities/commands.h"
 
 namespace ddz {
@@ -71,6 +72,9 @@ TEST_P(ListZoneTest, InsideActsAsItsKeysBesideAsAClickOnNothing) {
   EXPECT_EQ(Clicked(c.last_col + 1), outside) << "behind the zone";
 }
 
+// The row of the catalogue chooser's first name.
+constexpr int kFirstNameRow = 6;
+
 // The quit dialog, with the end of the program shown as a line.
 void Quit(Session& s) {
   int preselected = 0;
@@ -97,6 +101,13 @@ void SearchFiles(Session& s) {
   FileCatalogueState state;
   SearchFileCatalogue(s, state,
                       [](Session&, const std::string&, int, int, int) {});
+}
+
+// The catalogue chooser, with the name chosen shown as a line.
+void ChooseCatalogue(Session& s) {
+  std::string name = "(keiner)";
+  SelectCatalogueFile(s, name, "ETT", 1);
+  s.PrintAt(25, 1, "Wahl: " + name);
 }
 
 void DefinitionMenu(Session& s) {
@@ -186,6 +197,19 @@ INSTANTIATE_TEST_SUITE_P(
                  28,
                  {"CR", "x", "ESC"},
                  {"CR", "x"}},
+        // The catalogue chooser: its one name and the captions below.
+        EdgeCase{"CatalogueName",
+                 ChooseCatalogue,
+                 {},
+                 kFirstNameRow,
+                 16,
+                 27,
+                 {"CR"},
+                 {"x"}},
+        EdgeCase{
+            "CatalogueEsc", ChooseCatalogue, {}, 21, 17, 21, {"ESC"}, {"x"}},
+        EdgeCase{
+            "CatalogueNew", ChooseCatalogue, {}, 21, 35, 40, {"F10"}, {"x"}},
         // The file list's paper menu and the file search's criteria.
         EdgeCase{
             "FileListSingleSheet", PrintOneEntry, {}, 9, 29, 41, {"CR"}, {}},

@@ -117,6 +117,38 @@ TEST_F(MenuBarTest, WhileAMenuIsOpenAClickOnAnotherEntryOpensThatOne) {
   EXPECT_TRUE(ran_.empty());
 }
 
+TEST_F(MenuBarTest, EachMenusItemsAreClickedFromTheirFirstToTheirLastColumn) {
+  struct Items {
+    std::string_view letter;
+    int first_col, last_col;
+    Command first, last;  // the commands of its first and last item rows
+    int last_row;
+  };
+  const Items menus[] = {
+      {"E", 5, 19, Command::kLabelEntry, Command::kLabelDefinition, 7},
+      {"S", 17, 33, Command::kReadInFiles, Command::kSortFiles, 8},
+      {"A", 35, 51, Command::kPrintLabels, Command::kInstallPrinter, 8},
+      {"H", 50, 62, Command::kDirectory, Command::kDelete, 7}};
+  for (const Items& menu : menus) {
+    SCOPED_TRACE(menu.letter);
+    for (const auto& [row, command] :
+         {std::pair{4, menu.first}, std::pair{menu.last_row, menu.last}}) {
+      for (int col : {menu.first_col - 1, menu.first_col, menu.last_col,
+                      menu.last_col + 1}) {
+        ran_.clear();
+        After([&] {
+          Keys({menu.letter});
+          Click(row, col);
+        });
+        const bool inside = col >= menu.first_col && col <= menu.last_col;
+        EXPECT_EQ(ran_, inside ? std::vector<Command>{command}
+                               : std::vector<Command>{})
+            << row << ", " << col;
+      }
+    }
+  }
+}
+
 TEST_F(MenuBarTest, TheHelpOfTheInfoFieldOpensFromItsFirstToItsLastColumn) {
   WriteFile("HILFED.ata", "Haupt Die Hilfe des Hauptmenues\r\n");
   const std::string nothing = After([] {});

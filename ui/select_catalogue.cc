@@ -6,6 +6,7 @@
 
 #include "os/cp437.h"
 #include "os/runtime_error.h"
+#include "ui/click_zones.h"
 #include "ui/file_finder.h"
 #include "ui/input.h"
 #include "ui/key_bar.h"
@@ -15,6 +16,10 @@
 
 namespace ddz {
 namespace {
+
+// The "<ESC>" and "<F10>" captions below the list.
+constexpr ClickZone kCaptionZones[] = {{21, 17, 21, "ESC"},
+                                       {21, 35, 40, "F10"}};
 
 // Names shown at once: rows 6 to 20 of the list window.
 constexpr int kPageSize = 15;
@@ -99,24 +104,18 @@ Choice ChooseFromList(Session& s, const std::vector<std::string>& names,
                      .highlight_fg = s.pal.bright_white,
                      .highlight_bg = s.pal.blue,
                      .wheel = true});
-    const bool left_click = k == key::kMouseLeft;
     // A click picks a name only on the rows of the list: the menu maps a
     // click above its first row (the title, the empty row below it) to the
     // first name, which would open a catalogue nobody pointed at.
-    if (visible > 0 && (k == key::kEnter || (left_click && row >= kListRow &&
-                                             row < visible + kListRow &&
-                                             column >= 16 && column <= 27))) {
+    const ListZone names{kListRow, kListRow + visible - 1, 16, 27};
+    const std::string pressed = KeyOfInput(kCaptionZones, k, row, column);
+    if (visible > 0 &&
+        (k == key::kEnter || ItemOfClick(names, k, row, column) != 0)) {
       chosen = WithoutTrailingBlanks(page[static_cast<std::size_t>(index)]);
       return Choice::kName;
     }
-    if (k == key::kEsc ||
-        (left_click && row == 21 && column >= 17 && column <= 21)) {
-      return Choice::kCancel;
-    }
-    if (k == key::F(10) ||
-        (left_click && row == 21 && column >= 35 && column <= 40)) {
-      return Choice::kNew;
-    }
+    if (pressed == "ESC") return Choice::kCancel;
+    if (pressed == "F10") return Choice::kNew;
     if (k == key::kPgDn && first + kPageSize <= count) {
       first += kPageSize;
       redraw = true;
