@@ -39,6 +39,9 @@ void Machine::Pump(bool wait) {
   } else {
     ShowScreenIfDue();
   }
+  // Nothing that can stop or hold a printout is looked at before the
+  // printer has every byte printed so far.
+  printer_.Flush();
   if (pending_.empty()) {
     for (InputEvent& event : backend_.ReadEvents(wait))
       pending_.push_back(std::move(event));
@@ -104,6 +107,13 @@ void Machine::DropTypedInput() {
 }
 
 std::string Machine::InKey() {
+  if (!InputMayHaveArrived()) {
+    // A printout's look for Esc after every line ends here: no key can be
+    // waiting, and the gathered bytes need not go out yet.
+    ShowScreenIfDue();
+    return std::string{};
+  }
+  printer_.Flush();
   if (keys_.Empty()) Pump(false);
   return keys_.Pop().value_or(std::string{});
 }
@@ -119,6 +129,7 @@ std::string Machine::WaitForKey() {
 
 void Machine::Sleep(double seconds) {
   ShowScreen();
+  printer_.Flush();
   clock_.Sleep(seconds);
 }
 

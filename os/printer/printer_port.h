@@ -26,6 +26,9 @@ class PrinterPort {
   // a print command gets them as DOROREDIDIZ_LABEL_LINES. Every job ends
   // without it, so the next job has none unless it is set again.
   virtual void SetLabelLines(int /*lines*/) {}
+  // Sends what the port has gathered of the job so far (a port that passes
+  // bytes on at once has nothing to send); failures throw as from Write.
+  virtual void Flush() {}
 
   // Whether the printer line behind the last unframed label line is still
   // open: no CR LF has been sent behind it yet. It lasts from one label job
