@@ -65,6 +65,9 @@ class TtyTerminal : public Terminal {
 
   void Present(const CellScreen& screen) override;
   std::vector<InputEvent> ReadEvents(bool wait) override;
+  bool InputMayHaveArrived() override {
+    return !active_ || !reader_ || reader_->MayHaveInput();
+  }
   void Beep() override { Send("\a"); }
   bool Monochrome() const override { return monochrome_; }
   void Restore() override;
