@@ -114,9 +114,9 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
       ColourFactsFromEnvironment(facts.found, facts.colors, facts.rgb));
   monochrome_ = colours == ColourMode::kMonochrome;
   const bool cursor_shapes = !IsLinuxConsole();
-  writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes,
-                                      facts.erase_line, facts.repeat,
-                                      colours == ColourMode::kTrueColour});
+  writer_ = FrameWriter(
+      WriterOptions{monochrome_, cursor_shapes, facts.erase_line, facts.repeat,
+                    colours == ColourMode::kTrueColour, facts.moves});
   // ESCDELAY set by hand is kept; otherwise the wait grows on a slow link.
   const char* esc_delay = std::getenv("ESCDELAY");
   const bool esc_delay_set = esc_delay != nullptr && *esc_delay != '\0';
