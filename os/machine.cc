@@ -9,7 +9,9 @@ Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
     : backend_(backend),
       clock_(clock),
       files_(std::move(files)),
-      printer_(printer) {}
+      printer_(printer) {
+  files_.KeepListings(true);
+}
 
 void Machine::ShowScreen() {
   backend_.Present(screen_);
@@ -43,6 +45,8 @@ void Machine::Pump(bool wait) {
   // printer has every byte printed so far.
   printer_.Flush();
   if (pending_.empty()) {
+    // What the user (or another program) does meanwhile is seen afresh.
+    if (wait) files_.ForgetListings();
     for (InputEvent& event : backend_.ReadEvents(wait))
       pending_.push_back(std::move(event));
   }
@@ -130,6 +134,7 @@ std::string Machine::WaitForKey() {
 void Machine::Sleep(double seconds) {
   ShowScreen();
   printer_.Flush();
+  files_.ForgetListings();
   clock_.Sleep(seconds);
 }
 

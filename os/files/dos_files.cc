@@ -231,7 +231,8 @@ DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools,
     : work_dir_(std::move(work_dir)),
       drives_(std::move(drives)),
       mtools_(std::move(mtools)),
-      host_(&host),
+      cache_(std::make_shared<ListingCache>(host)),
+      host_(cache_.get()),
       data_dirs_(ProgramDataDirectories()) {}
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {

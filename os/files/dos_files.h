@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "os/drives/mtools.h"
 #include "os/files/dos_names.h"
 #include "os/files/host_fs.h"
+#include "os/files/listing_cache.h"
 
 namespace ddz {
 
@@ -35,8 +37,14 @@ class DosFiles {
   const std::filesystem::path& WorkDir() const { return work_dir_; }
   const DriveMap& Drives() const { return drives_; }
   const Mtools& mtools() const { return mtools_; }
-  HostFs& Host() const { return *host_; }
-  void UseHost(HostFs& host) { host_ = &host; }
+  HostFs& Host() const { return cache_->inner(); }
+  void UseHost(HostFs& host) { cache_->SetInner(host); }
+  // While kept, the names of a directory are read once for all the
+  // letter-case-free look-ups in it, and kept current by this object's own
+  // changes; ForgetListings drops them (the machine does so whenever the
+  // program waits for the user). Copies share what is kept.
+  void KeepListings(bool keep) { cache_->Keep(keep); }
+  void ForgetListings() { cache_->Forget(); }
 
   // The host path of a DOS file name (CP437): plain names lie in the working
   // directory; "A:NAME", "A:\DIR\NAME" and "C:\..." go through the drive
@@ -137,6 +145,8 @@ class DosFiles {
   std::filesystem::path work_dir_;
   DriveMap drives_;
   Mtools mtools_;
+  // Every host call goes through the cache to the host in use.
+  std::shared_ptr<ListingCache> cache_;
   HostFs* host_;
   std::vector<std::filesystem::path> data_dirs_;
 };
