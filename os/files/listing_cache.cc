@@ -26,7 +26,7 @@ std::vector<HostDirItem>* ListingCache::KeptFor(const fs::path& path) {
     Forget();
     return nullptr;
   }
-  return &found->second;
+  return found->second.get();
 }
 
 void ListingCache::Added(const fs::path& path, HostStat::Type type) {
@@ -85,6 +85,15 @@ int ListingCache::Unlink(const fs::path& path) {
 
 int ListingCache::ListNames(const fs::path& dir,
                             std::vector<HostDirItem>& items) {
+  std::shared_ptr<const std::vector<HostDirItem>> shared;
+  const int result = SharedNames(dir, shared);
+  if (result == 0) items = *shared;
+  return result;
+}
+
+int ListingCache::SharedNames(
+    const fs::path& dir,
+    std::shared_ptr<const std::vector<HostDirItem>>& items) {
   if (keep_) {
     const auto found = names_.find(KeyOf(dir));
     if (found != names_.end()) {
@@ -92,8 +101,10 @@ int ListingCache::ListNames(const fs::path& dir,
       return 0;
     }
   }
-  const int result = inner_->ListNames(dir, items);
-  if (result == 0 && keep_) names_[KeyOf(dir)] = items;
+  auto listed = std::make_shared<std::vector<HostDirItem>>();
+  const int result = inner_->ListNames(dir, *listed);
+  if (result == 0 && keep_) names_[KeyOf(dir)] = listed;
+  items = std::move(listed);
   return result;
 }
 

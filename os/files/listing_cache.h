@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,9 @@ class ListingCache : public HostFs {
   }
   int ListNames(const std::filesystem::path& dir,
                 std::vector<HostDirItem>& items) override;
+  int SharedNames(
+      const std::filesystem::path& dir,
+      std::shared_ptr<const std::vector<HostDirItem>>& items) override;
 
  private:
   // The kept names of the directory path's file lies in; null when none
@@ -95,7 +99,7 @@ class ListingCache : public HostFs {
 
   HostFs* inner_;
   bool keep_ = false;
-  std::map<std::string, std::vector<HostDirItem>> names_;
+  std::map<std::string, std::shared_ptr<std::vector<HostDirItem>>> names_;
 };
 
 }  // namespace ddz
