@@ -74,6 +74,7 @@ class OnPty {
     }
     return got;
   }
+  pid_t pid() const { return pid_; }
   void Type(std::string_view keys) {
     if (write(master_, keys.data(), keys.size()) < 0)
       throw std::runtime_error("write");
@@ -102,21 +103,39 @@ fs::path FreshDirectory(const std::string& name) {
   return dir;
 }
 
+fs::path BuildC(const fs::path& dir, const std::string& name,
+                const std::string& source_text,
+                const std::vector<std::string>& libraries = {}) {
+  const fs::path source = dir / (name + ".c");
+  const fs::path binary = dir / name;
+  std::ofstream(source) << source_text;
+  std::vector<std::string> argv = {
+      DDZ_COMPILER, "-x", "c", "-O2", "-o", binary.string(), source.string()};
+  argv.insert(argv.end(), libraries.begin(), libraries.end());
+  const ProcessResult built =
+      RunProcess(argv, {"PATH=" + Mtools::DefaultSearchPath()}, 120);
+  if (!built.Succeeded()) throw std::runtime_error(name + " not built");
+  return binary;
+}
+
+// The peak memory (VmHWM) of a running process, in KB.
+double PeakKB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6));
+  }
+  return 0;
+}
+
 // A C program that writes bytes to its standard output in one write.
 fs::path BuildBareWriter(const fs::path& dir, const std::string& bytes) {
-  const fs::path source = dir / "bare.c";
-  const fs::path binary = dir / "bare";
-  {
-    std::ofstream c(source);
-    c << "#include <unistd.h>\nstatic const unsigned char b[] = {";
-    for (unsigned char byte : bytes) c << static_cast<int>(byte) << ',';
-    c << "};\nint main(void) { return write(1, b, sizeof b) != sizeof b; }\n";
-  }
-  const ProcessResult built = RunProcess(
-      {DDZ_COMPILER, "-x", "c", "-O2", "-o", binary.string(), source.string()},
-      {"PATH=" + Mtools::DefaultSearchPath()}, 120);
-  if (!built.Succeeded()) throw std::runtime_error("bare writer not built");
-  return binary;
+  std::string source =
+      "#include <unistd.h>\nstatic const unsigned char b[] = {";
+  for (unsigned char byte : bytes) source += std::to_string(byte) + ',';
+  source +=
+      "};\nint main(void) { return write(1, b, sizeof b) != sizeof b; }\n";
+  return BuildC(dir, "bare", source);
 }
 
 void BM_StartToTitleFrame(benchmark::State& state) {
@@ -178,6 +197,37 @@ void BM_StartAndQuitAmong100000Files(benchmark::State& state) {
 BENCHMARK(BM_StartAndQuitAmong100000Files)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// The peak memory at the main menu (a key typed on the title screen), next
+// to a minimal ncurses program (initscr, refresh, getch) on the same kind
+// of terminal. Counters: "program_kb", "peer_kb" and "ratio".
+void BM_PeakMemoryAtMainMenu(benchmark::State& state) {
+  const fs::path dir = FreshDirectory("memory");
+  const fs::path peer = BuildC(dir, "minimal",
+                               "#include <curses.h>\n"
+                               "int main(void) {\n"
+                               "  initscr(); refresh(); getch(); endwin();\n"
+                               "  return 0;\n"
+                               "}\n",
+                               {"-lncursesw"});
+  double program_kb = 0;
+  double peer_kb = 0;
+  for (auto _ : state) {
+    OnPty run({DDZ_BINARY}, dir);
+    run.Read(0, 300);
+    run.Type("x");
+    run.Read(0, 300);
+    program_kb = PeakKB(run.pid());
+    OnPty minimal({peer.string()}, dir);
+    minimal.Read(0, 300);
+    peer_kb = PeakKB(minimal.pid());
+  }
+  state.counters["program_kb"] = program_kb;
+  state.counters["peer_kb"] = peer_kb;
+  state.counters["ratio"] = peer_kb > 0 ? program_kb / peer_kb : 0;
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_PeakMemoryAtMainMenu)->Iterations(1);
 
 }  // namespace
 }  // namespace ddz
