@@ -4,7 +4,10 @@
 #include "os/printer/gathering_printer.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "os/files/dos_files.h"
 #include "os/machine.h"
 #include "os/printer/print_job.h"
+#include "os/printer/printer_channel.h"
 #include "os/runtime_error.h"
 #include "os/testing/captured_printer.h"
 #include "os/testing/headless.h"
@@ -28,7 +32,10 @@ class GatheringTest : public ::testing::Test {
  public:
   GatheringTest()
       : machine_(backend_, clock_, DosFiles("/nonexistent", DriveMap()),
-                 captured_) {}
+                 captured_) {
+    captured_.gather_limit = kLimit;
+  }
+  static constexpr std::size_t kLimit = 64 * 1024;
 
   HeadlessBackend backend_;
   FakeClock clock_;
@@ -132,9 +139,35 @@ TEST_F(GatheringTest, AFullBlockGoesOutAtOnce) {
   while (captured_.bytes.empty()) {
     machine_.printer().Write(line);
     written += line.size();
-    ASSERT_LT(written, GatheringPrinter::kBlockSize + line.size());
+    ASSERT_LT(written, kLimit + line.size());
   }
   EXPECT_EQ(captured_.bytes.size(), written);
+}
+
+TEST_F(GatheringTest, ADestinationThatMayWaitGetsEveryWriteAtOnce) {
+  captured_.gather_limit = 0;
+  machine_.printer().Write("Zeile 1\r\n");
+  EXPECT_EQ(captured_.bytes, "Zeile 1\r\n");
+  machine_.printer().EndJob();
+  // The limit is the destination's at the start of each job.
+  captured_.gather_limit = kLimit;
+  machine_.printer().Write("Zeile 2\r\n");
+  EXPECT_EQ(captured_.bytes, "Zeile 1\r\n");
+  machine_.printer().EndJob();
+  EXPECT_EQ(captured_.bytes, "Zeile 1\r\nZeile 2\r\n");
+}
+
+TEST(PathPrinterGatherTest, OnlyAFileIsGatheredInFront) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("ddz-gather-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path fifo = dir / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_GT(PathPrinter(dir / "LPT1.PRN").GatherLimit(), 0u);
+  EXPECT_EQ(PathPrinter(fifo).GatherLimit(), 0u);
+  EXPECT_EQ(PathPrinter("/dev/null").GatherLimit(), 0u);  // a device
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GatheringTest, AFailedSendStillEndsTheJobAndIsReported) {

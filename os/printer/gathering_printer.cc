@@ -5,8 +5,16 @@
 namespace ddz {
 
 void GatheringPrinter::Write(std::string_view bytes) {
+  if (!in_job_) {
+    limit_ = destination_.GatherLimit();
+    in_job_ = true;
+  }
+  if (limit_ == 0) {
+    destination_.Write(bytes);
+    return;
+  }
   pending_ += bytes;
-  if (pending_.size() >= kBlockSize) Flush();
+  if (pending_.size() >= limit_) Flush();
 }
 
 void GatheringPrinter::Flush() {
@@ -27,6 +35,7 @@ void GatheringPrinter::Flush() {
 }
 
 void GatheringPrinter::EndJob() {
+  in_job_ = false;
   try {
     Flush();
   } catch (...) {
@@ -41,6 +50,7 @@ void GatheringPrinter::EndJob() {
 }
 
 void GatheringPrinter::StopJob() {
+  in_job_ = false;
   try {
     Flush();
   } catch (...) {

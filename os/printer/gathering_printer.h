@@ -4,6 +4,8 @@
 // their order stay the same. Whoever drives it sends what has gathered
 // (Flush) before anything that waits for the user or may stop the printout
 // on a key, so that the printer has every line sent before that moment.
+// How much gathers is the destination's GatherLimit, asked at the start of
+// each job.
 #ifndef DDZ_OS_PRINTER_GATHERING_PRINTER_H_
 #define DDZ_OS_PRINTER_GATHERING_PRINTER_H_
 
@@ -17,9 +19,6 @@ namespace ddz {
 
 class GatheringPrinter : public PrinterPort {
  public:
-  // Gathered bytes beyond this go out at once.
-  static constexpr std::size_t kBlockSize = 64 * 1024;
-
   explicit GatheringPrinter(PrinterPort& destination)
       : destination_(destination) {}
 
@@ -42,6 +41,8 @@ class GatheringPrinter : public PrinterPort {
  private:
   PrinterPort& destination_;
   std::string pending_;
+  bool in_job_ = false;
+  std::size_t limit_ = 0;
 };
 
 }  // namespace ddz
