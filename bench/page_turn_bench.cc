@@ -136,8 +136,9 @@ std::size_t FewestBytes(const CellScreen& from, const CellScreen& to) {
 WriterOptions XtermOptions(bool with_moves) {
   setenv("TERM", "xterm-256color", 1);
   const TerminfoFacts facts = ReadTerminfo(-1);
-  return WriterOptions{false, true, facts.erase_line, facts.repeat,
-                       with_moves ? facts.moves : CursorMoves{}};
+  return WriterOptions{
+      false,        true,  facts.erase_line,
+      facts.repeat, false, with_moves ? facts.moves : CursorMoves{}};
 }
 
 std::size_t TurnBytes(const Turn& turn, bool with_moves) {

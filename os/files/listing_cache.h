@@ -58,6 +58,7 @@ class ListingCache : public HostFs {
   int SetMode(int fd, unsigned mode) override {
     return inner_->SetMode(fd, mode);
   }
+  int LockExclusive(int fd) override { return inner_->LockExclusive(fd); }
   int Stat(const std::filesystem::path& path, HostStat& stat) override {
     return inner_->Stat(path, stat);
   }

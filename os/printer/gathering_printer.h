@@ -23,6 +23,7 @@ class GatheringPrinter : public PrinterPort {
       : destination_(destination) {}
 
   bool Ready() override { return destination_.Ready(); }
+  void SetLabelLines(int lines) override { destination_.SetLabelLines(lines); }
   void Write(std::string_view bytes) override;
   // The gathered bytes go out first; a failure in sending them still ends
   // the job, and the send's failure is the one thrown.
