@@ -1,4 +1,5 @@
-// The program started on a pseudo terminal, as a user starts it:
+// The program started on a pseudo terminal that answers the device
+// attributes question as a terminal does, as a user starts it:
 //  - from its start to the complete title frame, next to a bare C program,
 //    built here, that writes the same bytes to the same kind of terminal;
 //  - starting and quitting (a key, "q", Enter on "JA") in a working
@@ -71,6 +72,12 @@ class OnPty {
       const ssize_t n = read(master_, buffer, sizeof buffer);
       if (n <= 0) break;
       got.append(buffer, static_cast<std::size_t>(n));
+      // The terminal's answer to the device attributes question (DA1),
+      // with which the program knows that no more answers come.
+      if (!answered_ && got.find("\x1b[c") != std::string::npos) {
+        answered_ = true;
+        Type("\x1b[?62;22c");
+      }
     }
     return got;
   }
@@ -93,6 +100,7 @@ class OnPty {
  private:
   int master_ = -1;
   pid_t pid_ = -1;
+  bool answered_ = false;
 };
 
 fs::path FreshDirectory(const std::string& name) {
