@@ -50,6 +50,12 @@ TEST_F(ScratchFilesTest, OnlyScratchFilesGoUnflushed) {
         rewrite.Write("ghi");
         rewrite.Commit();
       },
+      [&](const char* name) { files.WriteWorkFile(name, "jkl"); },
+      [&](const char* name) {
+        AtomicRewrite rewrite = files.RewriteWorkFile(name, "NEU.TMP");
+        rewrite.Write("mno");
+        rewrite.Commit();
+      },
   };
   for (const Case& c : {Case{"Labdefli.dat", true}, Case{"datei.int", true},
                         Case{"KUNDEN.ETT", false}}) {
@@ -64,6 +70,10 @@ TEST_F(ScratchFilesTest, OnlyScratchFilesGoUnflushed) {
       }
     }
     EXPECT_TRUE(files.Exists(c.name));
+    counter.syncs = 0;
+    files.Delete(c.name);
+    EXPECT_EQ(counter.syncs == 0, c.scratch) << c.name;
+    EXPECT_FALSE(files.Exists(c.name));
   }
   files.UseHost(PosixHostFs());
 }

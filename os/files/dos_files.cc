@@ -351,8 +351,9 @@ void DosFiles::Delete(std::string_view name) {
   // A journal a crash left beside the file goes with it.
   host_->Unlink(JournalPathOf(path));
   // Made durable, as a deletion the screen reports done: the file is gone,
-  // so a directory that cannot be synced is no failure of the deletion.
-  host_->SyncDirectory(path.parent_path());
+  // so a directory that cannot be synced is no failure of the deletion. A
+  // scratch file a crash brings back is made anew at the next start.
+  if (!IsScratch(name)) host_->SyncDirectory(path.parent_path());
 }
 
 void DosFiles::DeleteIfExists(std::string_view name) {
