@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ui/catalogue_file.h"
-#include "ui/label_record.h"
+#include "records/catalogue_file.h"
+#include "records/label_record.h"
 
 namespace ddz {
 
