@@ -3,10 +3,14 @@
 // was read current, and after a wait for the user it is read afresh.
 #include "os/files/listing_cache.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/quit_dialog.h"
 #include "labels/definition_files.h"
@@ -61,6 +65,36 @@ TEST_F(ListingCacheTest, OwnChangesKeepTheNamesCurrent) {
   EXPECT_TRUE(fs::exists(work_dir_ / "alt.txt"));
   EXPECT_FALSE(fs::exists(work_dir_ / "neu.txt"));
   EXPECT_FALSE(fs::exists(work_dir_ / "kunden.ett"));
+}
+
+TEST_F(ListingCacheTest, DirectoriesMadeAndRemovedAndFilesCreatedAreKept) {
+  ListingCache cache(faulty_);
+  cache.Keep(true);
+  const auto names = [&] {
+    std::vector<HostDirItem> items;
+    EXPECT_EQ(cache.ListNames(work_dir_, items), 0);
+    std::vector<std::string> found;
+    for (const HostDirItem& item : items) {
+      if (item.name == "Neu" || item.name == "neu.dat")
+        found.push_back(
+            item.name +
+            (item.stat.type == HostStat::Type::kDirectory ? "/" : ""));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  EXPECT_EQ(names(), std::vector<std::string>{});
+  ASSERT_EQ(cache.MakeDirectory(work_dir_ / "Neu", 0755), 0);
+  EXPECT_EQ(names(), std::vector<std::string>{"Neu/"});
+  int fd = -1;
+  ASSERT_EQ(cache.OpenCreating(work_dir_ / "neu.dat",
+                               O_WRONLY | O_CREAT | O_EXCL, 0600, fd),
+            0);
+  cache.Close(fd);
+  EXPECT_EQ(names(), (std::vector<std::string>{"Neu/", "neu.dat"}));
+  ASSERT_EQ(cache.RemoveDirectory(work_dir_ / "Neu"), 0);
+  EXPECT_EQ(names(), std::vector<std::string>{"neu.dat"});
+  EXPECT_EQ(faulty_.listings(), 1);
 }
 
 TEST_F(ListingCacheTest, AfterAWaitWhatOthersDidIsSeen) {

@@ -63,6 +63,25 @@ int ListingCache::Open(const fs::path& path, int flags, int& fd) {
   return result;
 }
 
+int ListingCache::OpenCreating(const fs::path& path, int flags, unsigned mode,
+                               int& fd) {
+  const int result = inner_->OpenCreating(path, flags, mode, fd);
+  if (result == 0 && (flags & O_CREAT) != 0) Added(path, HostStat::Type::kFile);
+  return result;
+}
+
+int ListingCache::MakeDirectory(const fs::path& path, unsigned mode) {
+  const int result = inner_->MakeDirectory(path, mode);
+  if (result == 0) Added(path, HostStat::Type::kDirectory);
+  return result;
+}
+
+int ListingCache::RemoveDirectory(const fs::path& path) {
+  const int result = inner_->RemoveDirectory(path);
+  if (result == 0) Removed(path);
+  return result;
+}
+
 int ListingCache::Renamed(int result, const fs::path& from,
                           const fs::path& to) {
   if (result == 0) Added(to, Removed(from));

@@ -86,6 +86,23 @@ class ListingCache : public HostFs {
   int SharedNames(
       const std::filesystem::path& dir,
       std::shared_ptr<const std::vector<HostDirItem>>& items) override;
+  int OpenCreating(const std::filesystem::path& path, int flags, unsigned mode,
+                   int& fd) override;
+  int SetOwner(int fd, unsigned owner, unsigned group) override {
+    return inner_->SetOwner(fd, owner, group);
+  }
+  int DeviceFacts(int fd, HostDevice& device) override {
+    return inner_->DeviceFacts(fd, device);
+  }
+  int Access(const std::filesystem::path& path, int how) override {
+    return inner_->Access(path, how);
+  }
+  int MakeDirectory(const std::filesystem::path& path, unsigned mode) override;
+  int RemoveDirectory(const std::filesystem::path& path) override;
+  int SetModified(const std::filesystem::path& path, std::time_t seconds,
+                  long nanoseconds) override {
+    return inner_->SetModified(path, seconds, nanoseconds);
+  }
 
  private:
   // The kept names of the directory path's file lies in; null when none
