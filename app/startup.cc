@@ -2,7 +2,10 @@
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "app/error_handler.h"
 #include "app/main_screen.h"
@@ -19,9 +22,23 @@ namespace {
 // The run-time error number of an arithmetic result out of its range.
 constexpr int kOverflow = 6;
 
+// The run's scratch files, which nothing needs after a crash: the work
+// files quitting deletes (the label definitions are written anew at every
+// start), the temporary files those are rewritten through, and the listing
+// of the diskette being read in ("Datei.INT", removed once it is read).
+std::vector<std::string> ScratchFiles() {
+  std::vector<std::string> names(kWorkFiles.begin(), kWorkFiles.end());
+  for (std::string_view temp :
+       {kLabelSizeTemp, kLabelContentTemp, kPrintDefaultsTemp})
+    names.emplace_back(temp);
+  names.emplace_back("Datei.INT");
+  return names;
+}
+
 // Everything a run needs before its first screen and before the error
 // handler takes over.
 void PrepareRun(Session& s) {
+  s.machine.files().SetScratchFiles(ScratchFiles());
   s.menu_items.fill(std::string{});
   s.Color(7, 0);
   s.Cls();

@@ -45,6 +45,7 @@ class BenchMachine {
       backend_.Add(InputEvent::Key(RawKeyOfName(name)));
   }
   Session& s() { return *session_; }
+  HeadlessBackend& backend() { return backend_; }
   const std::filesystem::path& dir() const { return dir_; }
 
  private:

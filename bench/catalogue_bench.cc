@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "bench/big_catalogue.h"
 #include "bench_machine.h"
 #include "catalogue/commands.h"
 #include "os/files/dos_files.h"
@@ -28,25 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRecords = kMaxLabelRecords;
-
-std::string BigCatalogue() {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(kRecords) * kLabelRecordLength);
-  for (int i = 1; i <= kRecords; ++i) {
-    LabelRecord record;
-    const std::string n = std::to_string(i);
-    record.Set(label_field::kDiskNr, n);
-    record.Set(label_field::kDiskBox, std::to_string(i % 100));
-    record.Set(label_field::kProgrammName, "Programm " + n);
-    record.Set(label_field::kVersion, "1." + std::to_string(i % 10));
-    record.Set(label_field::kDiskName, "Disk " + n);
-    record.Set(label_field::kKategorie, i % 2 == 0 ? "Spiele" : "Texte");
-    record.Set(label_field::kKommentar2,
-               "Ein Kommentar von fast fünfzig Zeichen Länge ...");
-    record.AppendBytesTo(bytes);
-  }
-  return bytes;
-}
 
 // A headless machine in a fresh directory holding the big catalogue.
 class Rig : public BenchMachine {

@@ -1,6 +1,8 @@
 #include "labels/label_merge.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "labels/label_field_editor.h"
 #include "os/cp437.h"
@@ -16,14 +18,26 @@ std::string DiskTypeValue(std::string_view type) {
   return std::string(type);
 }
 
+// The placeholder texts in the order of the record's fields, made once:
+// every line of every label printed is matched against them.
+const std::array<std::string, 12>& PlaceholderTexts() {
+  static const std::array<std::string, 12> texts = [] {
+    std::array<std::string, 12> made;
+    for (std::size_t i = 0; i < made.size(); ++i)
+      made[i] = PlaceholderText(Placeholders()[i].name);
+    return made;
+  }();
+  return texts;
+}
+
 }  // namespace
 
 std::string PlaceholderValue(std::string_view token,
                              const LabelRecord& record) {
   // The placeholders stand in the order of the record's fields.
-  const auto& placeholders = Placeholders();
+  const auto& placeholders = PlaceholderTexts();
   for (std::size_t i = 0; i < placeholders.size(); ++i) {
-    if (token != PlaceholderText(placeholders[i].name)) continue;
+    if (token != placeholders[i]) continue;
     const int field = static_cast<int>(i) + 1;
     const std::string& value = record.Get(field);
     if (field == label_field::kKommentar1) return value;

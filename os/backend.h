@@ -20,6 +20,11 @@ class Backend {
   // Input that has arrived. With wait, blocks until there is at least one
   // event; without, returns at once (possibly nothing).
   virtual std::vector<InputEvent> ReadEvents(bool wait) = 0;
+  // Whether a ReadEvents without waiting may find something. False only
+  // where the backend knows, without asking the system, that nothing has
+  // arrived; a loop that looks for Esc after every printed line asks this
+  // first.
+  virtual bool InputMayHaveArrived() { return true; }
   virtual void Beep() = 0;
   // Fewer than 8 colours, or the user asked for none: the monochrome
   // adapter of the program's world.

@@ -17,7 +17,9 @@ Machine::Machine(Backend& backend, Clock& clock, DosFiles files,
       clock_(clock),
       files_(std::move(files)),
       printer_(printer),
-      interpreter_(interpreter) {}
+      interpreter_(interpreter) {
+  files_.KeepListings(true);
+}
 
 void Machine::ShowScreen() {
   backend_.Present(screen_);
@@ -47,7 +49,12 @@ void Machine::Pump(bool wait) {
   } else {
     ShowScreenIfDue();
   }
+  // Nothing that can stop or hold a printout is looked at before the
+  // printer has every byte printed so far.
+  printer_.Flush();
   if (pending_.empty()) {
+    // What the user (or another program) does meanwhile is seen afresh.
+    if (wait) files_.ForgetListings();
     for (InputEvent& event : backend_.ReadEvents(wait))
       pending_.push_back(std::move(event));
   }
@@ -112,6 +119,13 @@ void Machine::DropTypedInput() {
 }
 
 std::string Machine::InKey() {
+  if (!InputMayHaveArrived()) {
+    // A printout's look for Esc after every line ends here: no key can be
+    // waiting, and the gathered bytes need not go out yet.
+    ShowScreenIfDue();
+    return std::string{};
+  }
+  printer_.Flush();
   if (keys_.Empty()) Pump(false);
   return keys_.Pop().value_or(std::string{});
 }
@@ -127,6 +141,8 @@ std::string Machine::WaitForKey() {
 
 void Machine::Sleep(double seconds) {
   ShowScreen();
+  printer_.Flush();
+  files_.ForgetListings();
   clock_.Sleep(seconds);
 }
 

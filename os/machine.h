@@ -1,7 +1,10 @@
 // The DOS machine the program runs on: the cell screen, the keyboard buffer
 // and mouse driver fed by a backend, the clock, the files and drives, and
 // the printer. Everything above the platform layer reaches the outside
-// world only through this.
+// world only through this. The printer gathers a printout's bytes into
+// large blocks; they go out before every wait for input and before a look
+// for a key that has arrived (the Esc that stops a printout), so that the
+// printer always has what was printed before the user's key.
 #ifndef DDZ_OS_MACHINE_H_
 #define DDZ_OS_MACHINE_H_
 
@@ -13,6 +16,7 @@
 #include "os/cell_screen.h"
 #include "os/files/dos_files.h"
 #include "os/keyboard.h"
+#include "os/printer/gathering_printer.h"
 #include "os/printer/printer_port.h"
 
 namespace ddz {
@@ -37,7 +41,8 @@ class Machine {
   CommandInterpreter& interpreter() { return interpreter_; }
 
   // INKEY$: the next raw key text, or "" when none has been typed. Looks
-  // for newly arrived input without waiting.
+  // for newly arrived input without waiting; where the backend knows that
+  // nothing has arrived, without a system call.
   std::string InKey();
   // Shows the screen and blocks until some input (a key or a mouse event)
   // has arrived; it is then in the key buffer or the mouse driver.
@@ -79,10 +84,15 @@ class Machine {
   void Apply(const InputEvent& event);
   void HonourQuitRequest();
 
+  bool InputMayHaveArrived() const {
+    return !keys_.Empty() || !pending_.empty() ||
+           backend_.InputMayHaveArrived();
+  }
+
   Backend& backend_;
   Clock& clock_;
   DosFiles files_;
-  PrinterPort& printer_;
+  GatheringPrinter printer_;
   CommandInterpreter& interpreter_;
   CellScreen screen_;
   KeyBuffer keys_;

@@ -73,6 +73,8 @@ TEST_F(DosNamesTest, NamesAsDosShowsThemAndTheyOpenTheirFile) {
     fs::remove_all(work_dir_);
     fs::create_directory(work_dir_);
     Create(c.hosts);
+    // Made behind the program's back, as between two of its operations.
+    s().machine.files().ForgetListings();
     EXPECT_EQ(Names(), c.dos_names);
     for (const auto& [host, dos] : c.dos_names) {
       EXPECT_EQ(s().machine.files().ReadAll(Utf8ToCp437(dos)), host) << dos;

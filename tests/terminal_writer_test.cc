@@ -2,6 +2,7 @@
 // from DOS attributes to SGR, CP437 glyphs as UTF-8, and the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -216,9 +217,10 @@ TEST(TooSmallNoticeTest, OnlyCtrlQAndTheAnswerToItsQuestionCount) {
   }
 }
 
-// A small ANSI terminal that understands what the writer sends (CUP, SGR,
-// EL with the background colour, REP, DECTCEM, UTF-8), so that frames
-// written with the short forms can be checked for what they show.
+// A small ANSI terminal that understands what the writer sends (CUP, CUF,
+// CHA, CR, LF, SGR, EL with the background colour, REP, DECTCEM, UTF-8), so
+// that frames written with the short forms can be checked for what they
+// show.
 class MiniTerminal {
  public:
   struct Shown {
@@ -241,6 +243,12 @@ class MiniTerminal {
         ASSERT_LT(end, bytes.size());
         Csi(bytes.substr(i + 2, end - i - 2), bytes[end]);
         i = end + 1;
+        continue;
+      }
+      if (c == '\r' || c == '\n') {
+        if (c == '\r') col_ = 1;
+        if (c == '\n' && row_ < kScreenRows) ++row_;
+        ++i;
         continue;
       }
       std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
@@ -297,6 +305,12 @@ class MiniTerminal {
         row_ = n.size() >= 2 && n[0] > 0 ? n[0] : 1;
         col_ = n.size() >= 2 && n[1] > 0 ? n[1] : 1;
         break;
+      case 'C':
+        col_ = std::min(kScreenCols, col_ + std::max(1, n[0]));
+        break;
+      case 'G':
+        col_ = std::clamp(n[0], 1, kScreenCols);
+        break;
       case 'J':
         for (Shown& cell : grid_) cell = {U' ', -1, bg_};
         break;
@@ -346,6 +360,7 @@ struct ShortFormCase {
   bool erase_line;
   bool repeat;
   bool true_colour = false;
+  bool moves = false;  // every relative move
 };
 
 class ShortFormsTest : public ScreenTest,
@@ -373,8 +388,10 @@ class ShortFormsTest : public ScreenTest,
 
 TEST_P(ShortFormsTest, FramesShowExactlyTheScreen) {
   const bool rgb = GetParam().true_colour;
+  const CursorMoves moves =
+      GetParam().moves ? CursorMoves{true, true, true, true} : CursorMoves{};
   FrameWriter writer(WriterOptions{false, true, GetParam().erase_line,
-                                   GetParam().repeat, rgb});
+                                   GetParam().repeat, rgb, moves});
   MiniTerminal terminal;
   for (const CellScreen& screen : ProgramFrames()) {
     std::string out;
@@ -404,7 +421,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ShortFormCase{"Repeat", false, true},
                       ShortFormCase{"Both", true, true},
                       ShortFormCase{"TrueColour", false, false, true},
-                      ShortFormCase{"TrueColourBoth", true, true, true}),
+                      ShortFormCase{"TrueColourBoth", true, true, true},
+                      ShortFormCase{"Moves", false, false, false, true},
+                      ShortFormCase{"All", true, true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShortFormsUseTest, UsedOnlyWhereOfferedAndWhereTheyPay) {

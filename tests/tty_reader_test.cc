@@ -70,6 +70,16 @@ TEST_F(TtyReaderTest, ALookWithoutInputReturnsAtOnceAndKeysComeWhole) {
   EXPECT_EQ(Look(), Keys({"\x1b", "["}));
 }
 
+TEST_F(TtyReaderTest, ItKnowsWithoutALookWhetherBytesHaveArrived) {
+  EXPECT_EQ(Look(), Keys{});
+  EXPECT_FALSE(reader_->MayHaveInput());
+  Type("a");
+  EXPECT_TRUE(reader_->MayHaveInput());
+  EXPECT_TRUE(reader_->MayHaveInput());  // until the next look
+  EXPECT_EQ(Look(), Keys({"a"}));
+  EXPECT_FALSE(reader_->MayHaveInput());
+}
+
 TEST_F(TtyReaderTest, AWaitBlocksUntilInputAndTheEndIsLost) {
   Type("x");
   EXPECT_EQ(reader_->ReadEvents(true).size(), 1u);

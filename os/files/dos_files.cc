@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "os/cp437.h"
@@ -231,7 +232,8 @@ DosFiles::DosFiles(fs::path work_dir, DriveMap drives, Mtools mtools,
     : work_dir_(std::move(work_dir)),
       drives_(std::move(drives)),
       mtools_(std::move(mtools)),
-      host_(&host),
+      cache_(std::make_shared<ListingCache>(host)),
+      host_(cache_.get()),
       data_dirs_(std::move(data_dirs)) {}
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
@@ -349,8 +351,9 @@ void DosFiles::Delete(std::string_view name) {
   // A journal a crash left beside the file goes with it.
   host_->Unlink(JournalPathOf(path));
   // Made durable, as a deletion the screen reports done: the file is gone,
-  // so a directory that cannot be synced is no failure of the deletion.
-  host_->SyncDirectory(path.parent_path());
+  // so a directory that cannot be synced is no failure of the deletion. A
+  // scratch file a crash brings back is made anew at the next start.
+  if (!IsScratch(name)) host_->SyncDirectory(path.parent_path());
 }
 
 void DosFiles::DeleteIfExists(std::string_view name) {
@@ -428,7 +431,8 @@ void DosFiles::WriteAll(std::string_view name, std::string_view bytes) {
   fs::path target = Resolve(name);
   fs::path temp = target;
   temp += ".new";
-  AtomicRewrite rewrite = RewriteHostFile(std::move(target), temp);
+  AtomicRewrite rewrite =
+      RewriteHostFile(std::move(target), temp, !IsScratch(name));
   rewrite.Write(bytes);
   rewrite.Commit();
 }
@@ -465,7 +469,9 @@ void DosFiles::AppendTo(std::string_view name, std::string_view bytes,
 
 RecordFile DosFiles::OpenRecords(std::string_view name,
                                  std::size_t record_length) const {
-  return RecordFile(Resolve(name), record_length, *host_);
+  RecordFile file(Resolve(name), record_length, *host_);
+  file.SetDurable(!IsScratch(name));
+  return file;
 }
 
 RecordFile DosFiles::OpenRecordsForReading(std::string_view name,
@@ -476,11 +482,18 @@ RecordFile DosFiles::OpenRecordsForReading(std::string_view name,
 
 AtomicRewrite DosFiles::Rewrite(std::string_view name,
                                 std::string_view temp_name) const {
-  return RewriteHostFile(Resolve(name), Resolve(temp_name));
+  return RewriteHostFile(Resolve(name), Resolve(temp_name), !IsScratch(name));
 }
 
-AtomicRewrite DosFiles::RewriteHostFile(fs::path target,
-                                        const fs::path& temp) const {
+bool DosFiles::IsScratch(std::string_view dos_name) const {
+  const std::string name = DosCapitals(dos_name);
+  return std::any_of(
+      scratch_.begin(), scratch_.end(),
+      [&](const std::string& s) { return DosCapitals(s) == name; });
+}
+
+AtomicRewrite DosFiles::RewriteHostFile(fs::path target, const fs::path& temp,
+                                        bool durable) const {
   // A symbolic link to a file stays a link: the file it names is replaced,
   // by a temporary file beside it (a rename cannot cross file systems).
   HostStat link;
@@ -492,17 +505,17 @@ AtomicRewrite DosFiles::RewriteHostFile(fs::path target,
       host_->RealPath(target, real) == 0) {
     RefuseReadOnlyFile(*host_, real);
     fs::path beside = real.parent_path() / temp.filename();
-    return AtomicRewrite(std::move(real), std::move(beside), *host_);
+    return AtomicRewrite(std::move(real), std::move(beside), *host_, durable);
   }
   RefuseReadOnlyFile(*host_, target);
-  return AtomicRewrite(std::move(target), temp, *host_);
+  return AtomicRewrite(std::move(target), temp, *host_, durable);
 }
 
 void DosFiles::WriteWorkFile(std::string_view name, std::string_view bytes) {
   fs::path target = Resolve(name);
   fs::path temp = target;
   temp += ".new";
-  AtomicRewrite rewrite(std::move(target), temp, *host_);
+  AtomicRewrite rewrite(std::move(target), temp, *host_, !IsScratch(name));
   rewrite.Write(bytes);
   rewrite.Commit();
 }
@@ -520,7 +533,8 @@ void DosFiles::RemoveLink(std::string_view name) {
 
 AtomicRewrite DosFiles::RewriteWorkFile(std::string_view name,
                                         std::string_view temp_name) const {
-  return AtomicRewrite(Resolve(name), Resolve(temp_name), *host_);
+  return AtomicRewrite(Resolve(name), Resolve(temp_name), *host_,
+                       !IsScratch(name));
 }
 
 std::vector<std::string> DosFiles::ReadDataFileLines(
@@ -717,11 +731,14 @@ void RecordFile::Write(std::uintmax_t n, std::string_view record) {
   const std::string old_bytes =
       offset < old_size ? file_.ReadAt(offset, length_) : std::string{};
   HostFs& host = file_.host();
-  WriteJournal(host, file_, offset, old_size, old_bytes);
+  // A scratch file is made anew at the next start: no journal, no sync.
+  if (durable_) WriteJournal(host, file_, offset, old_size, old_bytes);
   try {
     file_.WriteAt(offset, bytes);
-    file_.Sync();
-    RemoveJournal(host, file_.path());
+    if (durable_) {
+      file_.Sync();
+      RemoveJournal(host, file_.path());
+    }
   } catch (const RuntimeError&) {
     // Put back what may be half written: the overwritten bytes, and the old
     // length in place of whatever the write added (a full disk must not
@@ -739,8 +756,12 @@ void RecordFile::Write(std::uintmax_t n, std::string_view record) {
   }
 }
 
-AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp, HostFs& host)
-    : target_(std::move(target)), temp_(std::move(temp)), host_(&host) {
+AtomicRewrite::AtomicRewrite(fs::path target, fs::path temp, HostFs& host,
+                             bool durable)
+    : target_(std::move(target)),
+      temp_(std::move(temp)),
+      host_(&host),
+      durable_(durable) {
   // A stale temporary file is removed rather than truncated, and the new one
   // is created exclusively, so that a link left under its name never lets
   // the rewrite write through to another file. (unlink, not remove: a
@@ -770,14 +791,14 @@ AtomicRewrite::~AtomicRewrite() {
 void AtomicRewrite::Write(std::string_view bytes) { file_->Write(bytes); }
 
 void AtomicRewrite::Commit() {
-  file_->Sync();
+  if (durable_) file_->Sync();
   file_->Close();
   if (const int error = host_->Rename(temp_, target_); error != 0)
     ThrowErrno(error, target_.string());
   committed_ = true;
   // Make the rename itself durable; the new version is in place already, so
   // a directory that cannot be synced is no failure of the rewrite.
-  host_->SyncDirectory(target_.parent_path());
+  if (durable_) host_->SyncDirectory(target_.parent_path());
 }
 
 }  // namespace ddz

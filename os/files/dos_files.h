@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "os/drives/mtools.h"
 #include "os/files/dos_names.h"
 #include "os/files/host_fs.h"
+#include "os/files/listing_cache.h"
 #include "os/program_data.h"
 
 namespace ddz {
@@ -39,7 +41,14 @@ class DosFiles {
   const std::filesystem::path& WorkDir() const { return work_dir_; }
   const DriveMap& Drives() const { return drives_; }
   const Mtools& mtools() const { return mtools_; }
-  HostFs& Host() const { return *host_; }
+  HostFs& Host() const { return cache_->inner(); }
+  // While kept, the names of a directory are read once for all the
+  // letter-case-free look-ups in it, and kept current by this object's own
+  // changes; ForgetListings drops them (the machine does so whenever the
+  // program waits for the user). Copies share what is kept.
+  void KeepListings(bool keep) { cache_->Keep(keep); }
+  bool KeepsListings() const { return cache_->keeps(); }
+  void ForgetListings() { cache_->Forget(); }
 
   // The host path of a DOS file name (CP437): plain names lie in the working
   // directory; "A:NAME", "A:\DIR\NAME" and "C:\..." go through the drive
@@ -120,6 +129,13 @@ class DosFiles {
   void RemoveLink(std::string_view name);
   AtomicRewrite RewriteWorkFile(std::string_view name,
                                 std::string_view temp_name) const;
+  // The run's scratch files, plain DOS names in the working directory: made
+  // anew at every start (or diskette) and deleted at its end, so nothing in
+  // them must survive a crash, and their writes are not flushed to disk.
+  void SetScratchFiles(std::vector<std::string> dos_names) {
+    scratch_ = std::move(dos_names);
+  }
+  bool IsScratch(std::string_view dos_name) const;
 
   // The lines of one of the program's own read-only data files (the help
   // texts): the working directory's copy, else the first of the data
@@ -133,13 +149,17 @@ class DosFiles {
   void AppendTo(std::string_view name, std::string_view bytes,
                 bool end_last_line);
   AtomicRewrite RewriteHostFile(std::filesystem::path target,
-                                const std::filesystem::path& temp) const;
+                                const std::filesystem::path& temp,
+                                bool durable) const;
 
   std::filesystem::path work_dir_;
   DriveMap drives_;
   Mtools mtools_;
+  // Every host call goes through the cache to the host in use.
+  std::shared_ptr<ListingCache> cache_;
   HostFs* host_;
   std::vector<std::filesystem::path> data_dirs_;
+  std::vector<std::string> scratch_;
 };
 
 // CP437 lines ended by CR LF.
@@ -208,11 +228,14 @@ class RecordFile {
   // Every write was flushed to disk when it was made, so a close that fails
   // has lost nothing and is not reported.
   void Close() { HostFile closing = std::move(file_); }
+  // A scratch file's writes are not flushed.
+  void SetDurable(bool durable) { durable_ = durable; }
   HostFile& file() { return file_; }
 
  private:
   HostFile file_;
   std::size_t length_;
+  bool durable_ = true;
 };
 
 // Writes a new version of a file beside it and puts it in place in one
@@ -221,8 +244,10 @@ class RecordFile {
 // rename; without Commit it is removed again.
 class AtomicRewrite {
  public:
+  // durable false: a scratch file, put in place by the rename alone,
+  // nothing flushed to disk.
   AtomicRewrite(std::filesystem::path target, std::filesystem::path temp,
-                HostFs& host = PosixHostFs());
+                HostFs& host = PosixHostFs(), bool durable = true);
   ~AtomicRewrite();
   AtomicRewrite(const AtomicRewrite&) = delete;
   AtomicRewrite& operator=(const AtomicRewrite&) = delete;
@@ -237,6 +262,7 @@ class AtomicRewrite {
   HostFs* host_;
   std::optional<HostFile> file_;
   bool committed_ = false;
+  bool durable_ = true;
 };
 
 }  // namespace ddz

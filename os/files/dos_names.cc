@@ -47,9 +47,18 @@ char DosUpper(char c) {
   }
 }
 
+// The characters of a UTF-8 text (the bytes that do not continue one).
+std::size_t Utf8Characters(std::string_view utf8) {
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(),
+      [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 // The DOS name a host name has as it stands (capitals aside), or "" when
 // it is not a valid 8.3 name or has characters CP437 lacks.
 std::string PlainDosName(const std::string& host) {
+  // An 8.3 name has at most 12 characters: most long names are told at once.
+  if (Utf8Characters(host) > 12) return {};
   const std::string cp437 = Utf8ToCp437(host);
   if (Cp437ToUtf8(cp437) != host) return {};
   std::string upper = DosCapitals(cp437);
@@ -256,6 +265,8 @@ int ListInto(const fs::path& dir, HostFs& host,
 // can spell whole counts: "a€b.txt" without its "€" must not stand for a
 // file "AB.TXT".
 bool IsHostSpelling(const std::string& host_name, std::string_view name) {
+  // One CP437 character for each character of the host name.
+  if (Utf8Characters(host_name) != name.size()) return false;
   const std::string cp437 = Utf8ToCp437(host_name);
   return Cp437ToUtf8(cp437) == host_name && EqualsIgnoringCase(cp437, name);
 }
@@ -319,11 +330,12 @@ std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
   }
   // A directory that cannot be read is a failure, not a name that is free:
   // taking it for one would create a second file beside the one meant.
-  std::vector<HostDirItem> items;
-  if (const int error = host.ListNames(dir, items);
+  std::shared_ptr<const std::vector<HostDirItem>> listed;
+  if (const int error = host.SharedNames(dir, listed);
       error != 0 && error != ENOENT && error != ENOTDIR) {
     ThrowErrno(error, dir.string());
   }
+  const std::vector<HostDirItem>& items = *listed;
   // Every alias has a "~"; a name without one can only be a plain DOS name,
   // which needs no aliases worked out: it belongs to the host name spelt so
   // in capitals, else to the first host name that is it in other letter case.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,16 @@ class HostFs {
   // stays.
   virtual int SetModified(const std::filesystem::path& path,
                           std::time_t seconds, long nanoseconds) = 0;
+  // ListNames without a copy where the names are kept (a directory of
+  // 100 000 files is looked through several times in one operation).
+  virtual int SharedNames(
+      const std::filesystem::path& dir,
+      std::shared_ptr<const std::vector<HostDirItem>>& items) {
+    auto listed = std::make_shared<std::vector<HostDirItem>>();
+    const int result = ListNames(dir, *listed);
+    items = std::move(listed);
+    return result;
+  }
 };
 
 // The POSIX file system of the machine the program runs on.

@@ -43,6 +43,11 @@ PathPrinter::~PathPrinter() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+std::size_t PathPrinter::GatherLimit() {
+  const Kind kind = fd_ >= 0 ? job_kind_ : KindNow();
+  return kind == Kind::kFile ? 64 * 1024 : 0;
+}
+
 PathPrinter::Kind PathPrinter::KindNow() const {
   struct stat info {};
   if (::stat(path_.c_str(), &info) != 0) {

@@ -25,6 +25,12 @@ void PrintJob::Line(std::string_view text) {
 
 void PrintJob::Stop() {
   finished_ = true;
+  try {
+    printer_.Flush();
+  } catch (...) {
+    printer_.StopJob();
+    throw;
+  }
   printer_.StopJob();
 }
 

@@ -32,8 +32,9 @@ class PrintJob {
   // Ends the job; a failure at its end (a print command that failed, a
   // printer that did not take the last bytes) is thrown like any other.
   void Finish();
-  // The user stopped the printout: it ends at once, without waiting for
-  // the destination to take the rest.
+  // The user stopped the printout: what the port has gathered goes out (a
+  // failure in sending it is thrown), and the job ends at once, without
+  // waiting for the destination to take the rest.
   void Stop();
 
  private:

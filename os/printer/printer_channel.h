@@ -48,6 +48,8 @@ class PathPrinter : public PrinterPort {
   void Write(std::string_view bytes) override;
   void EndJob() override;
   void StopJob() override;
+  // A file takes any amount at once; a device or a named pipe may not.
+  std::size_t GatherLimit() override;
 
  private:
   enum class Kind { kMissingDevice, kFile, kParallel, kUsb, kStream };
@@ -83,6 +85,9 @@ class PipePrinter : public PrinterPort {
   // Closes the pipe; the command is collected by a later Ready or EndJob.
   void StopJob() override { Abandon(); }
   void SetLabelLines(int lines) override { label_lines_ = lines; }
+  // A print command (a spooler) takes bytes as fast as they come, but one
+  // that reads slowly holds the program for a block: the blocks are small.
+  std::size_t GatherLimit() override { return 4096; }
 
  private:
   void Start();

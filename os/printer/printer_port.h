@@ -3,6 +3,7 @@
 #ifndef DDZ_OS_PRINTER_PRINTER_PORT_H_
 #define DDZ_OS_PRINTER_PRINTER_PORT_H_
 
+#include <cstddef>
 #include <string_view>
 
 namespace ddz {
@@ -26,6 +27,14 @@ class PrinterPort {
   // a print command gets them as DOROREDIDIZ_LABEL_LINES. Every job ends
   // without it, so the next job has none unless it is set again.
   virtual void SetLabelLines(int /*lines*/) {}
+  // Sends what the port has gathered of the job so far (a port that passes
+  // bytes on at once has nothing to send); failures throw as from Write.
+  virtual void Flush() {}
+  // How many bytes of a job may gather in front of this destination before
+  // they go out. 0, for a destination that may keep the program waiting
+  // (a printer device): bytes go out as they come, so that the keyboard is
+  // looked at between lines however slowly the printer takes them.
+  virtual std::size_t GatherLimit() { return 0; }
 
   // Whether the printer line behind the last unframed label line is still
   // open: no CR LF has been sent behind it yet. It lasts from one label job

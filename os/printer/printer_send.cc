@@ -12,7 +12,11 @@
 
 namespace ddz {
 
-void IgnoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
+void IgnoreBrokenPipes() {
+  // Once: the setting holds for the rest of the run.
+  static const bool ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  static_cast<void>(ignored);
+}
 
 void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
                        const std::function<int()>& stalled) {
@@ -38,7 +42,6 @@ void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
              const std::function<int(int)>& error_of,
              const std::function<int()>& stalled) {
   using Clock = std::chrono::steady_clock;
-  IgnoreBrokenPipes();
   auto deadline = Clock::now() + timeout;
   bool woken_in_vain = false;
   while (!bytes.empty()) {

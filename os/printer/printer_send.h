@@ -13,8 +13,9 @@ namespace ddz {
 // whenever it takes nothing. Throws a run-time error: 24 when nothing could
 // be sent for timeout; error_of(errno) for a failed write; stalled() when it
 // gives a number other than 0 (asked each time the descriptor takes nothing,
-// for a printer that reports why). Ignores SIGPIPE, so that a reader gone
-// away is the write error EPIPE rather than the end of the program.
+// for a printer that reports why). SIGPIPE must be ignored (the printers do
+// so when they are made, see IgnoreBrokenPipes), so that a reader gone away
+// is the write error EPIPE rather than the end of the program.
 void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
              const std::function<int(int)>& error_of,
              const std::function<int()>& stalled);
@@ -27,7 +28,8 @@ void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
 void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
                        const std::function<int()>& stalled);
 
-// The process ignores SIGPIPE from now on (children get it back).
+// The process ignores SIGPIPE from now on (children get it back); only the
+// first call changes anything.
 void IgnoreBrokenPipes();
 
 }  // namespace ddz

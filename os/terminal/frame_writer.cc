@@ -83,13 +83,24 @@ void FrameWriter::SetPen(const Pen& pen, std::string& out) {
   pen_known_ = true;
 }
 
+std::optional<std::string> FrameWriter::Resent(int row, int from,
+                                               int to) const {
+  if (!valid_ || !pen_known_) return std::nullopt;
+  std::string bytes;
+  for (int col = from; col < to; ++col) {
+    const Cell& cell =
+        shown_[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
+    if (!(PenOf(cell.attr) == pen_)) return std::nullopt;
+    AppendUtf8(bytes, Cp437Glyph(cell.ch));
+  }
+  return bytes;
+}
+
 void FrameWriter::MoveTo(int row, int col, std::string& out) {
   if (row == row_ && col == col_) return;
-  out += "\x1b[";
-  AppendNumber(out, row);
-  out += ';';
-  AppendNumber(out, col);
-  out += 'H';
+  AppendCursorMove(
+      row_, col_, row, col, options_.moves,
+      [this](int r, int from, int to) { return Resent(r, from, to); }, out);
   row_ = row;
   col_ = col;
 }

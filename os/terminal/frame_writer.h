@@ -1,20 +1,23 @@
 // Turns the cell screen into the bytes that show it on an ANSI terminal.
 // It keeps the last frame it produced and sends only the cells that have
-// changed since, with absolute cursor moves and only the SGR parameters
-// that differ from the ones in force. Colours: DOS foreground 0-7 as SGR
-// 30-37, 8-15 as the bright 90-97, background 40-47, or with true colour
-// the CGA palette's RGB values (38;2;r;g;b and 48;2;r;g;b); attribute bit 7
-// as blink (5); on a monochrome terminal bright is bold and a light
-// background reverse video. Writes into a string, so it works (and is
-// measured) without a terminal.
+// changed since, each run of them after the shortest cursor move the
+// terminal offers (or the unchanged cells before it sent again, when that is
+// shorter), and only the SGR parameters that differ from the ones in force.
+// Colours: DOS foreground 0-7 as SGR 30-37, 8-15 as the bright 90-97,
+// background 40-47, or with true colour the CGA palette's RGB values
+// (38;2;r;g;b and 48;2;r;g;b); attribute bit 7 as blink (5); on a monochrome
+// terminal bright is bold and a light background reverse video. Writes into
+// a string, so it works (and is measured) without a terminal.
 #ifndef DDZ_OS_TERMINAL_FRAME_WRITER_H_
 #define DDZ_OS_TERMINAL_FRAME_WRITER_H_
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "os/cell_screen.h"
+#include "os/terminal/cursor_move.h"
 
 namespace ddz {
 
@@ -33,6 +36,9 @@ struct WriterOptions {
   bool repeat = false;
   // The colours as RGB values rather than the terminal's palette.
   bool true_colour = false;
+  // The relative moves beside the absolute one (terminfo "cuf", "cuf1",
+  // "hpa", "cr" and "cud1").
+  CursorMoves moves = {};
 };
 
 class FrameWriter {
@@ -63,6 +69,9 @@ class FrameWriter {
   void AddColour(std::string& out, bool& first, int dos_colour,
                  bool background) const;
   void MoveTo(int row, int col, std::string& out);
+  // Cells from..to-1 of the row as the terminal shows them, sent again with
+  // the pen in force; nothing when one of them needs another pen.
+  std::optional<std::string> Resent(int row, int from, int to) const;
   void SetCursor(const CursorState& cursor, std::string& out);
   // Draws the changed cells of one row.
   void RenderRow(const Cell* cells, int row, std::string& out);

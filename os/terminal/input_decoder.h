@@ -34,6 +34,8 @@ class InputDecoder {
   void Feed(std::string_view bytes, int gap_ms = 0);
   // The events decoded so far (and forgets them).
   std::vector<InputEvent> TakeEvents();
+  // Whether decoded events wait to be taken.
+  bool HasEvents() const { return !events_.empty(); }
   // Milliseconds to wait for more bytes before Flush, or -1 when nothing
   // unfinished is held.
   int PendingTimeoutMs() const;

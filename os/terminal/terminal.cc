@@ -65,6 +65,9 @@ class TtyTerminal : public Terminal {
 
   void Present(const CellScreen& screen) override;
   std::vector<InputEvent> ReadEvents(bool wait) override;
+  bool InputMayHaveArrived() override {
+    return !active_ || !reader_ || reader_->MayHaveInput();
+  }
   void Beep() override { Send("\a"); }
   bool Monochrome() const override { return monochrome_; }
   void Restore() override;
@@ -111,9 +114,9 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
       ColourFactsFromEnvironment(facts.found, facts.colors, facts.rgb));
   monochrome_ = colours == ColourMode::kMonochrome;
   const bool cursor_shapes = !IsLinuxConsole();
-  writer_ = FrameWriter(WriterOptions{monochrome_, cursor_shapes,
-                                      facts.erase_line, facts.repeat,
-                                      colours == ColourMode::kTrueColour});
+  writer_ = FrameWriter(
+      WriterOptions{monochrome_, cursor_shapes, facts.erase_line, facts.repeat,
+                    colours == ColourMode::kTrueColour, facts.moves});
   // ESCDELAY set by hand is kept; otherwise the wait grows on a slow link.
   const char* esc_delay = std::getenv("ESCDELAY");
   const bool esc_delay_set = esc_delay != nullptr && *esc_delay != '\0';

@@ -41,7 +41,21 @@ const char* StringCapability(const char* name) {
   return value;
 }
 
+bool Is(const char* value, std::string_view form) {
+  return value != nullptr && std::string_view(value) == form;
+}
+
 }  // namespace
+
+CursorMoves MovesOf(const char* cuf, const char* cuf1, const char* hpa,
+                    const char* cr, const char* cud1) {
+  CursorMoves moves;
+  moves.right = Is(cuf, "\x1b[%p1%dC");
+  moves.right1 = Is(cuf1, "\x1b[C");
+  moves.column = Is(hpa, "\x1b[%i%p1%dG");
+  moves.cr_lf = Is(cr, "\r") && Is(cud1, "\n");
+  return moves;
+}
 
 TerminfoFacts ReadTerminfo(int fd) {
   TerminfoFacts facts;
@@ -64,6 +78,9 @@ TerminfoFacts ReadTerminfo(int fd) {
   facts.rgb = tigetflag(rgb.data()) > 0 || tigetnum(rgb.data()) > 0 ||
               tigetflag(tc.data()) > 0 ||
               StringCapability("setrgbf") != nullptr;
+  facts.moves = MovesOf(StringCapability("cuf"), StringCapability("cuf1"),
+                        StringCapability("hpa"), StringCapability("cr"),
+                        StringCapability("cud1"));
   for (const Capability& cap : kKeyCapabilities) {
     const char* value = StringCapability(cap.name);
     // Only escape sequences: a key that sends a plain control character

@@ -1,7 +1,8 @@
 // What the terminfo entry of $TERM says about the terminal: its colours, the
 // sequences of its extended keys, and whether it offers the two sequences
-// the frame writer may shorten frames with. The writer still sends its own
-// ANSI sequences; terminfo only says which of them the terminal knows.
+// the frame writer may shorten frames with, and its relative cursor moves. The
+// writer still sends its own ANSI sequences; terminfo only says which of them
+// the terminal knows.
 #ifndef DDZ_OS_TERMINAL_TERMINFO_H_
 #define DDZ_OS_TERMINAL_TERMINFO_H_
 
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "os/terminal/cursor_move.h"
 #include "os/terminal/key_table.h"
 
 namespace ddz {
@@ -23,9 +25,16 @@ struct TerminfoFacts {
   // 24-bit colour: the flag "RGB" (ncurses' direct-colour entries) or
   // "Tc" (tmux's), or a "setrgbf" sequence.
   bool rgb = false;
+  // The relative cursor moves the entry gives in their ANSI forms.
+  CursorMoves moves = {};
   // Key sequence and raw key text, for the keys the program knows.
   std::vector<std::pair<std::string, std::string>> keys;
 };
+
+// The moves of the capabilities' values (null where the entry has none):
+// each only in the exact form the frame writer sends.
+CursorMoves MovesOf(const char* cuf, const char* cuf1, const char* hpa,
+                    const char* cr, const char* cud1);
 
 // Reads the entry of $TERM for the terminal on fd.
 TerminfoFacts ReadTerminfo(int fd);

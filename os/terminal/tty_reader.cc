@@ -19,7 +19,9 @@ TtyReader::TtyReader(int fd, int wake_fd, InputDecoder decoder, Hooks hooks)
     : fd_(fd),
       wake_fd_(wake_fd),
       decoder_(std::move(decoder)),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)) {
+  if (ArmInputSignal(fd_) && wake_fd_ >= 0) ArmInputSignal(wake_fd_);
+}
 
 void TtyReader::ReadTty() {
   char buffer[4096];
@@ -74,6 +76,8 @@ std::vector<InputEvent> TtyReader::ReadEvents(bool wait) {
       timeout = static_cast<int>(std::max<long long>(left.count(), 0));
     }
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+    // Bytes that arrive from here on are noted again.
+    ClearInputSignal();
     const int n = poll(fds, 2, timeout);
     polled = true;
     if (n < 0) {

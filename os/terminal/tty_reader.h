@@ -11,6 +11,7 @@
 
 #include "os/input_events.h"
 #include "os/terminal/input_decoder.h"
+#include "os/terminal/input_signal.h"
 
 namespace ddz {
 
@@ -33,6 +34,14 @@ class TtyReader {
   // Bytes read from the terminal before the reader took over (keys typed
   // while the program asked the terminal about itself).
   void Prime(std::string_view bytes);
+  // Whether ReadEvents without waiting may find something: false only when
+  // nothing has arrived on either descriptor since the last look (known
+  // from a signal, without a system call), nothing primed waits, and no
+  // sequence is unfinished.
+  bool MayHaveInput() const {
+    return InputSignalled() || decoder_.HasEvents() ||
+           decoder_.PendingTimeoutMs() >= 0;
+  }
 
  private:
   void ReadTty();

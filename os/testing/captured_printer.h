@@ -16,6 +16,7 @@ class CapturedPrinter : public PrinterPort {
   void EndJob() override;
   void StopJob() override { ++jobs_stopped; }
   void SetLabelLines(int lines) override { label_lines = lines; }
+  std::size_t GatherLimit() override { return gather_limit; }
 
   bool ready = true;
   int fail_with_error = 0;      // not 0: Write throws this run-time error
@@ -24,6 +25,8 @@ class CapturedPrinter : public PrinterPort {
   int jobs_ended = 0;
   int jobs_stopped = 0;
   int label_lines = 0;  // the last label height a job was given
+  // Bytes that may gather in front of it (0: each write arrives at once).
+  std::size_t gather_limit = 0;
 };
 
 }  // namespace ddz

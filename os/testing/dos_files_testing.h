@@ -12,7 +12,10 @@
 
 namespace ddz {
 
-// From now on every host call of files goes through host.
+// From now on every host call of files goes through host. The files are
+// made anew around it: what was set on them beyond the working directory,
+// the drives, mtools, the data directories and whether listings are kept
+// (the scratch files, say) is to be set again.
 void UseHost(DosFiles& files, HostFs& host);
 // From now on the program's read-only data is looked for in dirs only.
 void SetDataDirectories(DosFiles& files,

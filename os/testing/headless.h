@@ -37,6 +37,9 @@ class HeadlessBackend : public Backend {
 
   void Present(const CellScreen& screen) override;
   std::vector<InputEvent> ReadEvents(bool wait) override;
+  bool InputMayHaveArrived() override {
+    return !script_.empty() && !script_.front().at_wait_only;
+  }
   void Beep() override { ++beeps; }
   bool Monochrome() const override { return monochrome; }
 
