@@ -1,14 +1,14 @@
 #include "preview/page_files.h"
 
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <fcntl.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <regex>
-#include <system_error>
 
+#include "os/drives/random_names.h"
 #include "preview/png_writer.h"
 
 namespace ddz::preview {
@@ -18,42 +18,21 @@ namespace fs = std::filesystem;
 
 constexpr int kLastPage = 999'999'999;
 
-// The highest number of a page file in the directory, 0 when there is none.
-int HighestPage(const fs::path& directory) {
+std::string Reason(int error) {
+  return std::string(": ") + std::strerror(error);
+}
+
+// The highest number of a page file among the items, 0 when there is none.
+int HighestPage(const std::vector<HostDirItem>& items) {
   static const std::regex kPageName(R"(page-([0-9]{1,9})\.png)");
   int highest = 0;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+  for (const HostDirItem& item : items) {
     std::smatch match;
-    const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, match, kPageName)) {
+    if (std::regex_match(item.name, match, kPageName)) {
       highest = std::max(highest, std::stoi(match[1].str()));
     }
   }
   return highest;
-}
-
-// Gives the finished temporary file the name of a page that does not exist
-// yet: a hard link cannot replace a file, so two jobs never take the same
-// name. On a file system without hard links the name is checked first.
-bool Publish(const fs::path& temp, const fs::path& target, bool& taken) {
-  taken = false;
-  std::error_code ec;
-  fs::create_hard_link(temp, target, ec);
-  if (!ec) {
-    fs::remove(temp, ec);
-    return true;
-  }
-  if (ec == std::errc::file_exists) {
-    taken = true;
-    return false;
-  }
-  if (fs::exists(target, ec)) {
-    taken = true;
-    return false;
-  }
-  fs::rename(temp, target, ec);
-  return !ec;
 }
 
 }  // namespace
@@ -64,63 +43,123 @@ std::string PageFileName(int number) {
   return name;
 }
 
-PageFiles::PageFiles(std::string directory)
-    : directory_(std::move(directory)) {}
+PageFiles::PageFiles(std::string directory, HostFs& host)
+    : directory_(std::move(directory)), host_(host) {}
+
+int PageFiles::MakeDirectories(const fs::path& dir) {
+  HostStat info;
+  int error = host_.Stat(dir, info);
+  if (error != ENOENT) return error;
+  const fs::path parent = dir.parent_path();
+  if (!parent.empty() && parent != dir) {
+    if ((error = MakeDirectories(parent)) != 0) return error;
+  }
+  error = host_.MakeDirectory(dir, 0777);
+  if (error == EEXIST) return 0;
+  // The new directory lasts, and the pages written into it with it.
+  if (error == 0) error = host_.SyncDirectory(parent.empty() ? "." : parent);
+  return error;
+}
 
 bool PageFiles::Open(std::string& error) {
-  std::error_code ec;
-  fs::create_directories(directory_, ec);
-  if (ec || !fs::is_directory(directory_, ec)) {
-    error = "Verzeichnis " + directory_ + " kann nicht angelegt werden";
+  int failure = MakeDirectories(directory_);
+  HostStat info;
+  if (failure == 0) failure = host_.Stat(directory_, info);
+  if (failure == 0 && info.type != HostStat::Type::kDirectory) {
+    failure = ENOTDIR;
+  }
+  if (failure != 0) {
+    error = "Verzeichnis " + directory_ + " kann nicht angelegt werden" +
+            Reason(failure);
     return false;
   }
-  next_ = HighestPage(directory_) + 1;
+  std::vector<HostDirItem> items;
+  if ((failure = host_.ListNames(directory_, items)) != 0) {
+    error = "Verzeichnis " + directory_ + " kann nicht gelesen werden" +
+            Reason(failure);
+    return false;
+  }
+  next_ = HighestPage(items) + 1;
   return true;
+}
+
+int PageFiles::CreateTemporary(fs::path& temp, int& fd) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    temp = fs::path(directory_) / (".page-" + RandomLetters(6));
+    // Readable like any file the user makes.
+    error = host_.OpenCreating(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                               0666, fd);
+  }
+  return error;
+}
+
+int PageFiles::WriteWhole(int fd, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t done = 0;
+    if (const int error =
+            host_.Write(fd, bytes.data() + at, bytes.size() - at, done)) {
+      return error;
+    }
+    if (done == 0) return EIO;
+    at += done;
+  }
+  return 0;
+}
+
+// The rename refuses to replace a file, so two jobs never take the same
+// name. On a file system that cannot refuse, the name is checked first.
+int PageFiles::Publish(const fs::path& temp, const fs::path& target) {
+  int error = host_.RenameNoReplace(temp, target);
+  if (error == EINVAL || error == ENOSYS) {
+    HostStat info;
+    error = host_.LinkStat(target, info);
+    if (error == 0) return EEXIST;
+    if (error != ENOENT) return error;
+    error = host_.Rename(temp, target);
+  }
+  return error;
 }
 
 std::string PageFiles::Write(const PageImage& image, int pixels_per_metre,
                              std::string& error) {
+  std::string bytes;
+  if (!EncodePng(image, pixels_per_metre, bytes, error)) return {};
   const fs::path directory(directory_);
-  std::string temp = (directory / ".page-XXXXXX").string();
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "Datei in " + directory_ + " kann nicht angelegt werden";
+  fs::path temp;
+  int fd = -1;
+  if (const int failure = CreateTemporary(temp, fd)) {
+    error = "Datei in " + directory_ + " kann nicht angelegt werden" +
+            Reason(failure);
     return {};
   }
-  std::FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temp.c_str());
-    error = "Datei in " + directory_ + " kann nicht geöffnet werden";
-    return {};
-  }
-  // Readable like any file the user makes (mkstemp makes it private).
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  bool ok = WritePng(file, image, pixels_per_metre, error);
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error = "Schreibfehler in " + directory_;
-  }
-  if (!ok) {
-    unlink(temp.c_str());
+  int failure = WriteWhole(fd, bytes);
+  if (failure == 0) failure = host_.Sync(fd);
+  const int closed = host_.Close(fd);
+  if (failure == 0) failure = closed;
+  if (failure != 0) {
+    host_.Unlink(temp);
+    error = "Schreibfehler in " + directory_ + Reason(failure);
     return {};
   }
   for (; next_ < kLastPage; ++next_) {
     const fs::path target = directory / PageFileName(next_);
-    bool taken = false;
-    if (Publish(temp, target, taken)) {
-      ++next_;
-      return target.string();
-    }
-    if (!taken) {
-      unlink(temp.c_str());
-      error = target.string() + " kann nicht angelegt werden";
+    failure = Publish(temp, target);
+    if (failure == EEXIST) continue;
+    if (failure != 0) {
+      host_.Unlink(temp);
+      error = target.string() + " kann nicht angelegt werden" + Reason(failure);
       return {};
     }
+    ++next_;
+    // The page keeps its name after a power failure.
+    if ((failure = host_.SyncDirectory(directory)) != 0) {
+      error = "Schreibfehler in " + directory_ + Reason(failure);
+      return {};
+    }
+    return target.string();
   }
-  unlink(temp.c_str());
+  host_.Unlink(temp);
   error = "keine freie Seitennummer in " + directory_;
   return {};
 }

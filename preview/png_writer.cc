@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <functional>
+#include <new>
+#include <string>
 #include <vector>
 
 namespace ddz::preview {
@@ -23,11 +26,13 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 // The libpng calls alone: nothing here needs destroying when libpng jumps
 // back out of them.
-bool WriteRows(png_structp png, png_infop info, std::FILE* file,
+// set_output gives libpng where the bytes go.
+bool WriteRows(png_structp png, png_infop info,
+               void (*set_output)(png_structp, void*), void* output,
                const PageImage& image, png_bytepp rows, int pixels_per_metre,
                PngFailure& failure) {
   if (setjmp(failure.jump) != 0) return false;
-  png_init_io(png, file);
+  set_output(png, output);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
@@ -48,10 +53,32 @@ bool WriteRows(png_structp png, png_infop info, std::FILE* file,
   return true;
 }
 
-}  // namespace
+void ToFile(png_structp png, void* file) {
+  png_init_io(png, static_cast<std::FILE*>(file));
+}
 
-bool WritePng(std::FILE* file, const PageImage& image, int pixels_per_metre,
-              std::string& error) {
+void AppendBytes(png_structp png, png_bytep data, std::size_t length) {
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))
+        ->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    // No exception may pass through libpng's C frames.
+    png_error(png, "kein Speicher");
+  }
+}
+
+void FlushNothing(png_structp) {}
+
+void ToString(png_structp png, void* bytes) {
+  png_set_write_fn(png, bytes, AppendBytes, FlushNothing);
+}
+
+// The image encoded to output by way of set_output; false with the reason
+// in `error` (libpng's, or "Schreibfehler" when failed_output says the
+// output failed).
+bool Encode(void (*set_output)(png_structp, void*), void* output,
+            const std::function<bool()>& failed_output, const PageImage& image,
+            int pixels_per_metre, std::string& error) {
   // libpng takes the rows as writable but only reads them: its
   // transformations work on a row copy of its own.
   std::vector<png_bytep> rows(static_cast<std::size_t>(image.height));
@@ -65,21 +92,38 @@ bool WritePng(std::FILE* file, const PageImage& image, int pixels_per_metre,
                                             OnPngError, OnPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   const bool set_up = info != nullptr;
-  bool ok = set_up && WriteRows(png, info, file, image, rows.data(),
-                                pixels_per_metre, failure);
+  const bool ok = set_up && WriteRows(png, info, set_output, output, image,
+                                      rows.data(), pixels_per_metre, failure);
   // The reason is taken before libpng's memory (which may hold the message)
   // is freed.
   if (!set_up) {
     error = "kein Speicher für libpng";
   } else if (!ok) {
-    error = std::ferror(file) != 0 ? "Schreibfehler" : failure.message;
+    error = failed_output() ? "Schreibfehler" : failure.message;
   }
   if (png != nullptr) png_destroy_write_struct(&png, &info);
+  return ok;
+}
+
+}  // namespace
+
+bool WritePng(std::FILE* file, const PageImage& image, int pixels_per_metre,
+              std::string& error) {
+  bool ok = Encode(
+      ToFile, file, [file] { return std::ferror(file) != 0; }, image,
+      pixels_per_metre, error);
   if (ok && std::fflush(file) != 0) {
     ok = false;
     error = "Schreibfehler";
   }
   return ok;
+}
+
+bool EncodePng(const PageImage& image, int pixels_per_metre, std::string& bytes,
+               std::string& error) {
+  bytes.clear();
+  return Encode(
+      ToString, &bytes, [] { return false; }, image, pixels_per_metre, error);
 }
 
 }  // namespace ddz::preview

@@ -14,6 +14,9 @@ namespace ddz::preview {
 // libpng or the file fails.
 bool WritePng(std::FILE* file, const PageImage& image, int pixels_per_metre,
               std::string& error);
+// The same PNG file's bytes into `bytes`.
+bool EncodePng(const PageImage& image, int pixels_per_metre, std::string& bytes,
+               std::string& error);
 
 }  // namespace ddz::preview
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
+#include "os/files/dos_files.h"
+#include "preview/png_writer.h"
 #include "preview/tests/temp_dir_test_base.h"
+#include "support/fault_loop.h"
 
 namespace ddz::preview {
 namespace {
@@ -64,6 +70,69 @@ TEST_F(PageFilesTest, AFileInTheDirectorysPlaceIsReported) {
   std::string error;
   EXPECT_FALSE(files.Open(error));
   EXPECT_NE(error.find("file"), std::string::npos);
+}
+
+// Every host call failing in turn, and the machine crashing at each: the
+// new page is there whole or not at all, the pages already there stay as
+// they are, and a failure is reported with its reason and leaves no
+// temporary file.
+TEST_F(PageFilesTest, APageIsPublishedWholeOrNotAtAllAndAFailureReported) {
+  const PageImage image(5, 4);
+  std::string page;
+  std::string error;
+  ASSERT_TRUE(EncodePng(image, 7087, page, error)) << error;
+  struct Case {
+    const char* directory;  // under dir_
+    bool page_there;        // page-001.png is there before
+  };
+  for (const Case& test : {Case{"out", true}, Case{"new/sub", false}}) {
+    SCOPED_TRACE(test.directory);
+    const fs::path out = dir_ / test.directory;
+    const std::string target =
+        test.page_there ? "page-002.png" : "page-001.png";
+    DosFiles files(dir_, DriveMap{});
+    std::string path;
+    ForEachFault(
+        files,
+        [&] {
+          fs::remove_all(dir_ / "out");
+          fs::remove_all(dir_ / "new");
+          if (test.page_there) {
+            fs::create_directories(out);
+            Put(out / "page-001.png", "old page");
+          }
+        },
+        [&] {
+          PageFiles pages(out.string(), files.Host());
+          error.clear();
+          path = pages.Open(error) ? pages.Write(image, 7087, error) : "";
+        },
+        [&](const FaultCase& c) {
+          std::map<std::string, std::string> there;
+          if (fs::is_directory(out)) {
+            for (const auto& entry : fs::directory_iterator(out)) {
+              there[entry.path().filename().string()] = Get(entry.path());
+            }
+          }
+          if (test.page_there) {
+            EXPECT_EQ(there["page-001.png"], "old page");
+            there.erase("page-001.png");
+          }
+          if (there.contains(target)) {
+            EXPECT_EQ(there[target], page) << "the page is not whole";
+            there.erase(target);
+          }
+          if (c.crash) return;  // a temporary file may stay behind
+          EXPECT_TRUE(there.empty()) << there.begin()->first << " is left";
+          if (path.empty()) {
+            EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos)
+                << error;
+          } else {
+            EXPECT_EQ(path, (out / target).string());
+            EXPECT_EQ(Get(path), page);
+          }
+        });
+  }
 }
 
 }  // namespace
