@@ -34,13 +34,14 @@ bool ReaderGone(int fd) {
 
 }  // namespace
 
-PathPrinter::PathPrinter(fs::path path, std::chrono::milliseconds timeout)
-    : path_(std::move(path)), timeout_(timeout) {
+PathPrinter::PathPrinter(fs::path path, std::chrono::milliseconds timeout,
+                         HostFs& host)
+    : path_(std::move(path)), timeout_(timeout), host_(&host) {
   IgnoreBrokenPipes();
 }
 
 PathPrinter::~PathPrinter() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseFor(job_kind_, fd_);
 }
 
 std::size_t PathPrinter::GatherLimit() {
@@ -69,12 +70,43 @@ int PathPrinter::OpenFor(Kind kind) const {
     case Kind::kMissingDevice:
       errno = ENODEV;
       return -1;
-    case Kind::kFile:
-      return ::open(path_.c_str(),
-                    O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK,
-                    0666);
+    case Kind::kFile: {
+      int fd = -1;
+      const int error = host_->OpenCreating(
+          path_, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666,
+          fd);
+      if (error == 0) return fd;
+      errno = error;
+      return -1;
+    }
     default:
       return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  }
+}
+
+void PathPrinter::CloseFor(Kind kind, int fd) const {
+  if (kind == Kind::kFile) {
+    host_->Close(fd);
+  } else {
+    ::close(fd);
+  }
+}
+
+void PathPrinter::AppendToFile(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t done = 0;
+    int error = host_->Write(fd_, bytes.data() + at, bytes.size() - at, done);
+    if (error == 0 && done == 0) error = EIO;
+    if (error != 0) {
+      // A job cut short would run into the next one (an unfinished control
+      // code taking the next job's first bytes as its own): the file goes
+      // back to what it held before the job.
+      host_->Truncate(fd_, job_start_);
+      host_->Close(fd_);
+      fd_ = -1;
+      throw RuntimeError(err::kDeviceFault, path_.string());
+    }
+    at += done;
   }
 }
 
@@ -93,19 +125,20 @@ int PathPrinter::StalledError(Kind kind, int fd) const {
 bool PathPrinter::Ready() {
   if (fd_ >= 0 && job_kind_ == Kind::kStream && ReaderGone(fd_)) {
     // Kept from an earlier check, but its reader has left since.
-    ::close(fd_);
+    CloseFor(job_kind_, fd_);
     fd_ = -1;
   }
   const Kind kind = fd_ >= 0 ? job_kind_ : KindNow();
   if (kind == Kind::kMissingDevice) return false;
   if (kind == Kind::kFile && fd_ < 0) {
-    std::error_code ec;
-    if (!fs::exists(path_, ec)) {
+    HostStat info;
+    if (host_->Stat(path_, info) != 0) {
       // Checked without creating the file: the directory must take it.
       fs::path dir = path_.parent_path();
       if (dir.empty()) dir = ".";
-      return fs::is_directory(dir, ec) &&
-             ::access(dir.c_str(), W_OK | X_OK) == 0;
+      return host_->Stat(dir, info) == 0 &&
+             info.type == HostStat::Type::kDirectory &&
+             host_->Access(dir, W_OK | X_OK) == 0;
     }
   }
   const int fd = fd_ >= 0 ? fd_ : OpenFor(kind);
@@ -126,7 +159,7 @@ bool PathPrinter::Ready() {
                                                : PrinterDeviceKind::kParallel,
                             status) == PrinterState::kReady;
   }
-  if (fd != fd_) ::close(fd);
+  if (fd != fd_) CloseFor(kind, fd);
   return ready;
 }
 
@@ -135,8 +168,18 @@ void PathPrinter::Write(std::string_view bytes) {
     job_kind_ = KindNow();
     fd_ = OpenFor(job_kind_);
     if (fd_ < 0) throw RuntimeError(err::kDeviceFault, path_.string());
+    HostStat info;
+    if (job_kind_ == Kind::kFile && host_->FileStat(fd_, info) != 0) {
+      StopJob();
+      throw RuntimeError(err::kDeviceFault, path_.string());
+    }
+    job_start_ = info.size;
   }
   const Kind kind = job_kind_;
+  if (kind == Kind::kFile) {
+    AppendToFile(bytes);
+    return;
+  }
   const int fd = fd_;
   auto error_of = [kind](int error) {
     const bool device = kind == Kind::kParallel || kind == Kind::kUsb;
@@ -147,14 +190,14 @@ void PathPrinter::Write(std::string_view bytes) {
             [this, kind, fd] { return StalledError(kind, fd); });
   } catch (...) {
     // The print run is abandoned; the next one opens the destination anew.
-    ::close(fd_);
+    CloseFor(kind, fd_);
     fd_ = -1;
     throw;
   }
 }
 
 void PathPrinter::StopJob() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseFor(job_kind_, fd_);
   fd_ = -1;
 }
 
@@ -170,15 +213,19 @@ void PathPrinter::EndJob() {
       WaitUntilWritable(fd, timeout_,
                         [this, kind, fd] { return StalledError(kind, fd); });
     } catch (...) {
-      ::close(fd_);
+      CloseFor(kind, fd_);
       fd_ = -1;
       throw;
     }
   }
-  const int result = ::close(fd_);
+  int result = 0;
+  if (job_kind_ == Kind::kFile) {
+    result = host_->Close(fd_);
+  } else if (::close(fd_) != 0 && errno != EINTR) {
+    result = errno;
+  }
   fd_ = -1;
-  if (result != 0 && errno != EINTR)
-    throw RuntimeError(err::kDeviceFault, path_.string());
+  if (result != 0) throw RuntimeError(err::kDeviceFault, path_.string());
 }
 
 }  // namespace ddz

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "os/files/host_fs.h"
 #include "os/printer/printer_port.h"
 
 namespace ddz {
@@ -33,11 +34,13 @@ namespace ddz {
 // time-out (error 24).
 inline constexpr std::chrono::milliseconds kPrinterTimeout{30000};
 
-// A printer device or a file, by path.
+// A printer device or a file, by path. A file (a capture file) is written
+// through host; a job that fails leaves it as it was before the job.
 class PathPrinter : public PrinterPort {
  public:
   explicit PathPrinter(std::filesystem::path path,
-                       std::chrono::milliseconds timeout = kPrinterTimeout);
+                       std::chrono::milliseconds timeout = kPrinterTimeout,
+                       HostFs& host = PosixHostFs());
   ~PathPrinter() override;
   PathPrinter(const PathPrinter&) = delete;
   PathPrinter& operator=(const PathPrinter&) = delete;
@@ -55,14 +58,20 @@ class PathPrinter : public PrinterPort {
   enum class Kind { kMissingDevice, kFile, kParallel, kUsb, kStream };
   Kind KindNow() const;
   int OpenFor(Kind kind) const;
+  void CloseFor(Kind kind, int fd) const;
+  // Appends bytes to the job's file; a failure cuts the file back to its
+  // length before the job and throws.
+  void AppendToFile(std::string_view bytes);
   // The state a status device reports through fd; ready for every other
   // kind of destination.
   int StalledError(Kind kind, int fd) const;
 
   std::filesystem::path path_;
   std::chrono::milliseconds timeout_;
+  HostFs* host_;
   Kind job_kind_ = Kind::kFile;
   int fd_ = -1;
+  std::uintmax_t job_start_ = 0;  // a file's length when the job began
 };
 
 // A pipe to a command run through /bin/sh -c; its output is discarded.

@@ -21,7 +21,7 @@ std::string Describe(const FaultCase& c) {
 int ForEachFault(DosFiles& files, const std::function<void()>& setup,
                  const std::function<void()>& action,
                  const std::function<void(const FaultCase&)>& check,
-                 int errno_value) {
+                 int errno_value, int expected_error) {
   HostFs& real = files.Host();
   FaultyHostFs faulty(real);
   auto run = [&](FaultCase c) {
@@ -50,7 +50,9 @@ int ForEachFault(DosFiles& files, const std::function<void()>& setup,
       EXPECT_EQ(c.error, 0);
     }
     if (!c.crash && c.error != 0) {
-      EXPECT_EQ(c.error, ErrorNumberFromErrno(errno_value));
+      EXPECT_EQ(c.error, expected_error != 0
+                             ? expected_error
+                             : ErrorNumberFromErrno(errno_value));
     }
     check(c);
     return std::pair(faulty.calls(), faulty.writes());

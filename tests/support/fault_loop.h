@@ -23,7 +23,8 @@
 // setup would bypass the faults). check runs after each run, also once after
 // a run without a fault (call 0). The loop itself expects the clean run to
 // succeed, every armed call to be reached, and a failing run to report the
-// DOS error of the injected errno (61 for the default ENOSPC).
+// DOS error of the injected errno (61 for the default ENOSPC), or
+// expected_error where it is not 0 (a printer's 25).
 #ifndef DDZ_TESTS_SUPPORT_FAULT_LOOP_H_
 #define DDZ_TESTS_SUPPORT_FAULT_LOOP_H_
 
@@ -55,7 +56,7 @@ struct FaultCase {
 int ForEachFault(DosFiles& files, const std::function<void()>& setup,
                  const std::function<void()>& action,
                  const std::function<void(const FaultCase&)>& check,
-                 int errno_value = ENOSPC);
+                 int errno_value = ENOSPC, int expected_error = 0);
 
 // The bytes of a record file as the program finds it when it opens the
 // file again (after a crash: with an interrupted write put back); "" when
