@@ -16,8 +16,9 @@ std::filesystem (the platform layer is the only way to the host).
 
 Inside os/ the parts have an order too: the base (texts, errors, cells,
 input events, the clock and backend interfaces) includes nothing else of
-os/; the terminal and the printer channel only the base; files and drives
-(which need each other: a drive may be a diskette image) the base; the
+os/; the terminal only the base; files and drives (which need each other:
+a drive may be a diskette image) the base; the printer channel the base
+and files (a capture file is written through the file seam); the
 directory listing and the demo set-up those; and the machine, the console,
 the command interpreter and the formatter it runs at the top anything below
 them.
@@ -49,14 +50,15 @@ OS_STORAGE_FILES = {"dir_listing", "demo_setup"}
 OS_PARTS_ALLOWED = {
     "os/base": set(),
     "os/terminal": {"os/base"},
-    "os/printer": {"os/base"},
+    "os/printer": {"os/base", "os/files"},
     "os/files": {"os/base", "os/drives"},
     "os/drives": {"os/base", "os/files"},
     "os/storage": {"os/base", "os/files", "os/drives"},
     "os/top": {"os/base", "os/terminal", "os/printer", "os/files",
                "os/drives", "os/storage"},
 }
-# Tests, benchmarks and fuzz targets see everything.
+# Tests, benchmarks and fuzz targets see everything; so do the preview's
+# tests (preview/tests), which are tests of their own folder.
 UNCHECKED = {"tests", "bench", "fuzz"}
 
 HOST_HEADER = re.compile(r"^(filesystem|unistd\.h|fcntl\.h|termios\.h|sys/.*)$")
@@ -99,6 +101,8 @@ def layer_of(path):
     parts = path.parts
     if parts[:2] == ("os", "testing"):
         return "os/testing"
+    if parts[:2] == ("preview", "tests"):
+        return "tests"
     return parts[0]
 
 

@@ -28,6 +28,7 @@ class CheckLayersTest(unittest.TestCase):
             "ui/u.h": '#include "os/files/f.h"\n#include <string>\n',
             "os/o.h": '#include <filesystem>\n#include <unistd.h>\n',
             "tests/t.cc": '#include "os/testing/headless.h"\n',
+            "preview/tests/p_test.cc": '#include "support/fault_loop.h"\n',
         }), [])
 
     def test_includes_against_the_layers_fail(self):
@@ -54,11 +55,14 @@ class CheckLayersTest(unittest.TestCase):
             "os/drives/image_drive.h": '#include "os/files/host_fs.h"\n',
             "os/dir_listing.h": '#include "os/files/dos_files.h"\n',
             "os/terminal/t.cc": '#include "os/cell_screen.h"\n',
+            "os/printer/p.cc": '#include "os/files/host_fs.h"\n',
         }), [])
         cases = {
             "os/cp437.cc": '#include "os/files/dos_names.h"\n',
             "os/terminal/t.cc": '#include "os/printer/printer_port.h"\n',
             "os/printer/p.cc": '#include "os/machine.h"\n',
+            "os/printer/q.cc": '#include "os/drives/image_drive.h"\n',
+            "preview/p.cc": '#include "support/fault_loop.h"\n',
             "os/drives/d.cc": '#include "os/console.h"\n',
             "os/files/f.cc": '#include "os/dir_listing.h"\n',
         }
