@@ -360,7 +360,9 @@ TEST_F(CollectionTest, ExportWritesCsvAsTheScreensShowTheFields) {
 
   WriteFile("Demo.KAT",
             CrLfLines({FileEntry("WORD50", "WORD", "EXE", "281600"),
-                       "TEXTE   /BRIEFE       <DIR>     01.02.93  12:00"}) +
+                       "TEXTE   /BRIEFE       <DIR>     01.02.93  12:00",
+                       "GROSS   /NEUN     BIN999999999  01.02.93  12:00",
+                       "GROSS   /FILM     MP4 5368709120  01.02.93  12:00"}) +
                 SlotLines({FileEntry("X", "NOEXT", "", "0")}));
   const ProgramRun files = Run({"--export", "Demo.KAT"});
   EXPECT_EQ(files.status, 0) << files.err;
@@ -368,6 +370,8 @@ TEST_F(CollectionTest, ExportWritesCsvAsTheScreensShowTheFields) {
             "Ident,Dateiname,Extent,Grösse,Datum,Zeit\r\n"
             "WORD50,WORD,EXE,281600,01.02.93,12:00\r\n"
             "TEXTE,BRIEFE,,<DIR>,01.02.93,12:00\r\n"
+            "GROSS,NEUN,BIN,999999999,01.02.93,12:00\r\n"
+            "GROSS,FILM,MP4,5368709120,01.02.93,12:00\r\n"
             "X,NOEXT,,0,01.02.93,12:00\r\n");
 }
 
