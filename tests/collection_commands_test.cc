@@ -15,6 +15,8 @@
 #include "filecat_test_util.h"
 #include "os/cp437.h"
 #include "os/drives/mtools.h"
+#include "os/files/dos_files.h"
+#include "os/files/record_journal.h"
 
 namespace ddz {
 namespace {
@@ -165,6 +167,33 @@ TEST_F(SearchTest, AnUnreadableCatalogueIsReportedAndTheOthersSearched) {
   EXPECT_EQ(run.out,
             "b.KAT: DISK1    README   TXT       10  01.02.93  12:00\n");
   EXPECT_NE(run.err.find("Gross.KAT: Fehler 9"), std::string::npos) << run.err;
+}
+
+// A record write cut short by a crash (the journal still beside the
+// catalogue), a change in place or a record added at the end, counts as
+// undone, as every screen finds it on opening; the search leaves the
+// journal for the next opening that may write.
+TEST_F(SearchTest, ARecordWriteACrashCutShortCountsAsUndone) {
+  const fs::path path = work_dir_ / "Alpha.ett";
+  const std::string catalogue = ReadFile("Alpha.ett");
+  const std::string larry = Record({"15", "2", "Larry", "1.0"});
+  for (const std::uintmax_t offset :
+       {std::uintmax_t{0}, std::uintmax_t{catalogue.size()}}) {
+    WriteFile("Alpha.ett", catalogue);
+    {
+      HostFile file(path, HostFile::Mode::kReadWrite);
+      WriteJournal(PosixHostFs(), file, offset, catalogue.size(),
+                   offset == 0 ? catalogue.substr(0, kLabelRecordLength) : "");
+      file.WriteAt(offset, larry);
+    }
+    const auto before = Snapshot(work_dir_);
+    const ProgramRun found = Run({"--search", "Larry"});
+    EXPECT_EQ(found.status, 1) << offset << ": " << found.out;
+    const ProgramRun word = Run({"--search", "5.5"});
+    EXPECT_EQ(word.out, "Alpha.ett #1 [Disk 12, Box 2]: Word 5.5 / Programm\n")
+        << offset;
+    EXPECT_EQ(Snapshot(work_dir_), before) << offset;
+  }
 }
 
 // --read-in -----------------------------------------------------------------
