@@ -545,5 +545,32 @@ TEST_F(CollectionTest, HelpAndManualPageShowAnExampleOfEachCommand) {
   }
 }
 
+// The search examples of the manual page, run on the demo data, print
+// what the page shows, line for line.
+TEST_F(CollectionTest, TheManualPagesSearchExamplesPrintWhatItShows) {
+  ASSERT_EQ(Run({"--demo"}).status, 0);
+  const Lines manual =
+      SplitLines(Slurp(fs::path(DDZ_SOURCE_DIR) / "doc" / "dororedidiz.1"));
+  const std::string prompt = "$ dororedidiz \\-\\-search ";
+  int examples = 0;
+  for (std::size_t i = 0; i < manual.size(); ++i) {
+    if (!manual[i].starts_with(prompt)) continue;
+    std::string pattern = manual[i].substr(prompt.size());
+    const std::string quote = "\\(aq";  // the page's straight quote
+    for (auto at = pattern.find(quote); at != std::string::npos;
+         at = pattern.find(quote))
+      pattern.erase(at, quote.size());
+    Lines shown;
+    for (std::size_t k = i + 1;
+         k < manual.size() && !manual[k].starts_with("$") &&
+         !manual[k].starts_with(".");
+         ++k)
+      shown.push_back(manual[k]);
+    EXPECT_EQ(SplitLines(Run({"--search", pattern}).out), shown) << pattern;
+    ++examples;
+  }
+  EXPECT_GE(examples, 1);
+}
+
 }  // namespace
 }  // namespace ddz
