@@ -65,8 +65,14 @@ FileEntryColumns ColumnsOfEntry(std::string_view entry) {
   columns.disk = Column(entry, 0, 8);
   columns.name = Column(entry, 9, 8);
   columns.extension = Column(entry, 18, 3);
-  columns.size = Column(entry, 21, 9);
-  const std::string rest = Column(entry, 30, std::string_view::npos);
+  // A size of ten digits or more fills the field's last column and runs
+  // on behind it (the listing then moves the date right).
+  std::size_t size_end = 30;
+  if (entry.size() > 30 && entry[29] != ' ') {
+    while (size_end < entry.size() && entry[size_end] != ' ') ++size_end;
+  }
+  columns.size = Column(entry, 21, size_end - 21);
+  const std::string rest = Column(entry, size_end, std::string_view::npos);
   const auto blank = rest.find(' ');
   columns.date = rest.substr(0, blank);
   if (blank != std::string::npos) columns.time = Trimmed(rest.substr(blank));

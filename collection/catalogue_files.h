@@ -28,7 +28,8 @@ std::optional<CatalogueKind> KindOfName(std::string_view dos_name);
 
 // The columns of a file entry (CP437, blanks at their ends removed): the
 // disk name of columns 1-8, the file name of 10-17, the extension of 19-21,
-// the size (or "<DIR>") of 22-30, and the date and the time behind them.
+// the size (or "<DIR>") of 22-30 (or further, for a size of ten digits or
+// more), and the date and the time behind them.
 struct FileEntryColumns {
   std::string disk;
   std::string name;

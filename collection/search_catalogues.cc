@@ -8,6 +8,7 @@
 #include "filecat/file_entries.h"
 #include "os/cp437.h"
 #include "os/files/plain_file.h"
+#include "os/files/record_journal.h"
 #include "records/label_record.h"
 
 namespace ddz {
@@ -107,11 +108,16 @@ int SearchCatalogues(const CommandContext& context, std::string_view pattern) {
   int hits = 0;
   for (const CatalogueOnDisk& catalogue : CataloguesIn(context.files)) {
     try {
-      const std::string bytes =
-          ReadPlainFile(context.files.Host(), catalogue.path);
-      hits += catalogue.kind == CatalogueKind::kFile
-                  ? SearchFileCatalogue(context, catalogue, bytes, wildcard)
-                  : SearchLabelCatalogue(context, catalogue, bytes, text);
+      std::string bytes = ReadPlainFile(context.files.Host(), catalogue.path);
+      if (catalogue.kind == CatalogueKind::kFile) {
+        hits += SearchFileCatalogue(context, catalogue, bytes, wildcard);
+      } else {
+        // A record write a crash interrupted counts as undone, as the
+        // screens find it, though the search writes nothing back.
+        bytes = AsItsNextOpeningFindsIt(context.files.Host(), catalogue.path,
+                                        std::move(bytes));
+        hits += SearchLabelCatalogue(context, catalogue, bytes, text);
+      }
     } catch (const RuntimeError& error) {
       context.err << kMessagePrefix << catalogue.host_name << ": "
                   << context.describe(error) << '\n';

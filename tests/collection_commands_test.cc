@@ -15,6 +15,8 @@
 #include "filecat_test_util.h"
 #include "os/cp437.h"
 #include "os/drives/mtools.h"
+#include "os/files/dos_files.h"
+#include "os/files/record_journal.h"
 
 namespace ddz {
 namespace {
@@ -165,6 +167,33 @@ TEST_F(SearchTest, AnUnreadableCatalogueIsReportedAndTheOthersSearched) {
   EXPECT_EQ(run.out,
             "b.KAT: DISK1    README   TXT       10  01.02.93  12:00\n");
   EXPECT_NE(run.err.find("Gross.KAT: Fehler 9"), std::string::npos) << run.err;
+}
+
+// A record write cut short by a crash (the journal still beside the
+// catalogue), a change in place or a record added at the end, counts as
+// undone, as every screen finds it on opening; the search leaves the
+// journal for the next opening that may write.
+TEST_F(SearchTest, ARecordWriteACrashCutShortCountsAsUndone) {
+  const fs::path path = work_dir_ / "Alpha.ett";
+  const std::string catalogue = ReadFile("Alpha.ett");
+  const std::string larry = Record({"15", "2", "Larry", "1.0"});
+  for (const std::uintmax_t offset :
+       {std::uintmax_t{0}, std::uintmax_t{catalogue.size()}}) {
+    WriteFile("Alpha.ett", catalogue);
+    {
+      HostFile file(path, HostFile::Mode::kReadWrite);
+      WriteJournal(PosixHostFs(), file, offset, catalogue.size(),
+                   offset == 0 ? catalogue.substr(0, kLabelRecordLength) : "");
+      file.WriteAt(offset, larry);
+    }
+    const auto before = Snapshot(work_dir_);
+    const ProgramRun found = Run({"--search", "Larry"});
+    EXPECT_EQ(found.status, 1) << offset << ": " << found.out;
+    const ProgramRun word = Run({"--search", "5.5"});
+    EXPECT_EQ(word.out, "Alpha.ett #1 [Disk 12, Box 2]: Word 5.5 / Programm\n")
+        << offset;
+    EXPECT_EQ(Snapshot(work_dir_), before) << offset;
+  }
 }
 
 // --read-in -----------------------------------------------------------------
@@ -360,7 +389,9 @@ TEST_F(CollectionTest, ExportWritesCsvAsTheScreensShowTheFields) {
 
   WriteFile("Demo.KAT",
             CrLfLines({FileEntry("WORD50", "WORD", "EXE", "281600"),
-                       "TEXTE   /BRIEFE       <DIR>     01.02.93  12:00"}) +
+                       "TEXTE   /BRIEFE       <DIR>     01.02.93  12:00",
+                       "GROSS   /NEUN     BIN999999999  01.02.93  12:00",
+                       "GROSS   /FILM     MP4 5368709120  01.02.93  12:00"}) +
                 SlotLines({FileEntry("X", "NOEXT", "", "0")}));
   const ProgramRun files = Run({"--export", "Demo.KAT"});
   EXPECT_EQ(files.status, 0) << files.err;
@@ -368,6 +399,8 @@ TEST_F(CollectionTest, ExportWritesCsvAsTheScreensShowTheFields) {
             "Ident,Dateiname,Extent,Grösse,Datum,Zeit\r\n"
             "WORD50,WORD,EXE,281600,01.02.93,12:00\r\n"
             "TEXTE,BRIEFE,,<DIR>,01.02.93,12:00\r\n"
+            "GROSS,NEUN,BIN,999999999,01.02.93,12:00\r\n"
+            "GROSS,FILM,MP4,5368709120,01.02.93,12:00\r\n"
             "X,NOEXT,,0,01.02.93,12:00\r\n");
 }
 
@@ -510,6 +543,33 @@ TEST_F(CollectionTest, HelpAndManualPageShowAnExampleOfEachCommand) {
     EXPECT_NE(manual.find("$ dororedidiz \\-\\-" + escaped), std::string::npos)
         << option;
   }
+}
+
+// The search examples of the manual page, run on the demo data, print
+// what the page shows, line for line.
+TEST_F(CollectionTest, TheManualPagesSearchExamplesPrintWhatItShows) {
+  ASSERT_EQ(Run({"--demo"}).status, 0);
+  const Lines manual =
+      SplitLines(Slurp(fs::path(DDZ_SOURCE_DIR) / "doc" / "dororedidiz.1"));
+  const std::string prompt = "$ dororedidiz \\-\\-search ";
+  int examples = 0;
+  for (std::size_t i = 0; i < manual.size(); ++i) {
+    if (!manual[i].starts_with(prompt)) continue;
+    std::string pattern = manual[i].substr(prompt.size());
+    const std::string quote = "\\(aq";  // the page's straight quote
+    for (auto at = pattern.find(quote); at != std::string::npos;
+         at = pattern.find(quote))
+      pattern.erase(at, quote.size());
+    Lines shown;
+    for (std::size_t k = i + 1;
+         k < manual.size() && !manual[k].starts_with("$") &&
+         !manual[k].starts_with(".");
+         ++k)
+      shown.push_back(manual[k]);
+    EXPECT_EQ(SplitLines(Run({"--search", pattern}).out), shown) << pattern;
+    ++examples;
+  }
+  EXPECT_GE(examples, 1);
 }
 
 }  // namespace

@@ -83,6 +83,25 @@ void Discard(HostFs& host, const fs::path& path) {
   host.SyncDirectory(path.parent_path());
 }
 
+// The journal beside a file, when there is a file under its name: nothing
+// when none lies there, an empty journal when it is not whole.
+std::optional<std::optional<Journal>> JournalBeside(HostFs& host,
+                                                    const fs::path& file) {
+  const fs::path path = JournalPathOf(file);
+  HostStat stat;
+  if (const int error = host.LinkStat(path, stat); error != 0) {
+    if (error == ENOENT || error == ENOTDIR) return std::nullopt;
+    ThrowErrno(error, path.string());
+  }
+  if (stat.type != HostStat::Type::kFile) return std::nullopt;  // not ours
+  HostFile reader(path, HostFile::Mode::kRead, host);
+  return Parse(reader.ReadAt(0, static_cast<std::size_t>(reader.Size())));
+}
+
+bool IsJournalOf(const Journal& journal, const HostStat& file) {
+  return file.device == journal.device && file.inode == journal.inode;
+}
+
 }  // namespace
 
 fs::path JournalPathOf(const fs::path& file) {
@@ -130,17 +149,10 @@ void RemoveJournal(HostFs& host, const fs::path& file) {
 
 void RollBackInterruptedWrite(HostFs& host, const fs::path& file) {
   const fs::path path = JournalPathOf(file);
-  HostStat stat;
-  if (const int error = host.LinkStat(path, stat); error != 0) {
-    if (error == ENOENT || error == ENOTDIR) return;
-    ThrowErrno(error, path.string());
-  }
-  if (stat.type != HostStat::Type::kFile) return;  // not a journal of ours
-  std::optional<Journal> journal;
-  {
-    HostFile reader(path, HostFile::Mode::kRead, host);
-    journal = Parse(reader.ReadAt(0, static_cast<std::size_t>(reader.Size())));
-  }
+  const std::optional<std::optional<Journal>> beside =
+      JournalBeside(host, file);
+  if (!beside) return;
+  const std::optional<Journal>& journal = *beside;
   if (!journal) return Discard(host, path);
   std::optional<HostFile> target;
   try {
@@ -158,7 +170,7 @@ void RollBackInterruptedWrite(HostFs& host, const fs::path& file) {
   HostStat now;
   if (const int error = host.FileStat(target->fd(), now); error != 0)
     ThrowErrno(error, file.string());
-  if (now.device == journal->device && now.inode == journal->inode) {
+  if (IsJournalOf(*journal, now)) {
     if (!journal->saved.empty())
       target->WriteAt(journal->offset, journal->saved);
     target->Truncate(journal->old_size);
@@ -166,6 +178,24 @@ void RollBackInterruptedWrite(HostFs& host, const fs::path& file) {
   }
   target.reset();
   Discard(host, path);
+}
+
+std::string AsItsNextOpeningFindsIt(HostFs& host, const fs::path& file,
+                                    std::string bytes) {
+  const std::optional<std::optional<Journal>> beside =
+      JournalBeside(host, file);
+  if (!beside || !*beside) return bytes;
+  const Journal& journal = **beside;
+  HostStat now;
+  if (const int error = host.Stat(file, now); error != 0)
+    ThrowErrno(error, file.string());
+  if (!IsJournalOf(journal, now)) return bytes;
+  const std::size_t offset = static_cast<std::size_t>(journal.offset);
+  if (bytes.size() < offset + journal.saved.size())
+    bytes.resize(offset + journal.saved.size());
+  bytes.replace(offset, journal.saved.size(), journal.saved);
+  bytes.resize(static_cast<std::size_t>(journal.old_size));
+  return bytes;
 }
 
 }  // namespace ddz

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "os/files/host_fs.h"
@@ -44,6 +45,14 @@ void RemoveJournal(HostFs& host, const std::filesystem::path& file);
 // directory) keeps its journal for a later opening that may, and is read
 // as it is; failures of the rollback itself throw.
 void RollBackInterruptedWrite(HostFs& host, const std::filesystem::path& file);
+
+// The bytes of the file (bytes, its content as read now) as its next
+// opening will find them: with what an interrupted write changed put back,
+// when a whole journal of this file lies beside it. Nothing is written, so
+// a reader that must not write sees the records every other reader sees.
+std::string AsItsNextOpeningFindsIt(HostFs& host,
+                                    const std::filesystem::path& file,
+                                    std::string bytes);
 
 }  // namespace ddz
 
