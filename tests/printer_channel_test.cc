@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
 #include <set>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "os/printer/print_job.h"
 #include "os/printer/printer_send.h"
@@ -337,7 +340,13 @@ TEST_F(PrinterChannelTest, ALabelJobsCommandGetsItsLabelLines) {
   printer.StopJob();
   printer.Write("list");
   printer.EndJob();
-  EXPECT_EQ(Read(out), "[14]\n[]\n[9]\n[]\n");
+  // A stopped job's command is not waited for, so the last two commands may
+  // write their lines in either order.
+  std::vector<std::string> lines;
+  std::istringstream text(Read(out));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  EXPECT_EQ(lines, (std::vector<std::string>{"[14]", "[9]", "[]", "[]"}));
 }
 
 TEST_F(PrinterChannelTest, PipeReadinessLooksForTheShellAndTheCommand) {
