@@ -17,8 +17,11 @@
 #include "os/machine.h"
 #include "os/printer/printer_channel.h"
 #include "os/runtime_error.h"
+#include "os/settings.h"
 #include "os/terminal/terminal.h"
 #include "ui/session.h"
+
+extern char** environ;
 
 namespace {
 
@@ -46,6 +49,8 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0),
                                            argv + argc);
   const StartRequest request = ParseCommandLine(args);
+  // The environment is read here once; everything below gets the snapshot.
+  const Settings settings = Settings::FromEnvironment(environ);
   if (!request.directory.empty() &&
       request.action != StartAction::kUsageError) {
     std::error_code error;
@@ -76,7 +81,8 @@ int main(int argc, char** argv) {
     case StartAction::kExport:
     case StartAction::kImport:
       try {
-        return RunCollectionCommand(request, std::filesystem::current_path());
+        return RunCollectionCommand(request, settings,
+                                    std::filesystem::current_path());
       } catch (const std::exception& e) {
         std::fprintf(stderr, "dororedidiz: %s\n", e.what());
         return 1;
@@ -98,8 +104,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s", DirectoryInUseText(work_dir.string()).c_str());
       return 1;
     }
-    printer = OpenPrinterFromEnvironment(work_dir);
-    terminal = Terminal::Open();
+    printer = OpenPrinter(settings, work_dir);
+    terminal = Terminal::Open(settings);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "dororedidiz: %s\n", e.what());
     return 1;
@@ -108,7 +114,8 @@ int main(int argc, char** argv) {
   terminal->RemoveOnExit((work_dir / "Bild.0").string());
   SystemClock clock;
   Machine machine(*terminal, clock,
-                  DosFiles(work_dir, DriveMap::FromEnvironment(work_dir)),
+                  DosFiles(work_dir, DriveMap::FromSettings(settings, work_dir),
+                           Mtools(Mtools::SearchPathFrom(settings))),
                   *printer);
   Session session(machine);
   int code = 0;

@@ -134,8 +134,7 @@ std::size_t FewestBytes(const CellScreen& from, const CellScreen& to) {
 }
 
 WriterOptions XtermOptions(bool with_moves) {
-  setenv("TERM", "xterm-256color", 1);
-  const TerminfoFacts facts = ReadTerminfo(-1);
+  const TerminfoFacts facts = ReadTerminfo(-1, "xterm-256color");
   return WriterOptions{
       false,        true,  facts.erase_line,
       facts.repeat, false, with_moves ? facts.moves : CursorMoves{}};

@@ -61,9 +61,8 @@ void Finish(Machine& machine, const std::string& text) {
 
 }  // namespace
 
-std::optional<int> CapacityFromSetting(const char* text) {
-  if (text == nullptr || *text == '\0') return 1440;
-  const std::string_view value(text);
+std::optional<int> CapacityFromSetting(std::string_view value) {
+  if (value.empty()) return 1440;
   int kb = 0;
   const auto [end, ec] =
       std::from_chars(value.data(), value.data() + value.size(), kb);
@@ -91,7 +90,8 @@ bool FormatImageDrive(Machine& machine, char drive, bool is_360) {
       std::string("DOROREDIDIZ_DRIVE_") + drive + "_SIZE";
   std::optional<int> capacity = 360;
   if (!is_360) capacity = image.PresentCapacityKb();
-  if (!capacity) capacity = CapacityFromSetting(std::getenv(variable.c_str()));
+  if (!capacity)
+    capacity = CapacityFromSetting(machine.files().Drives().FormatSize(drive));
   if (!capacity) {
     Finish(machine, variable +
                         " nennt keine Diskettengröße (160, 180, 320, "_cp

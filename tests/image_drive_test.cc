@@ -233,8 +233,7 @@ TEST_F(ImageDriveTest, SlashFourFormats360KB) {
 }
 
 TEST_F(ImageDriveTest, FormattingCreatesAMissingImageOfTheSetSize) {
-  ScopedEnv size("DOROREDIDIZ_DRIVE_A_SIZE");
-  size.Set("720");
+  MapDriveA(image_, tools_, "720");
   Keys({"x"});
   Run("c:\\dos\\Format A:");
   EXPECT_EQ(Row(1).substr(0, 38), "Formatierung von 720 KB in Laufwerk A:");
@@ -266,8 +265,7 @@ TEST_F(ImageDriveTest, AWriteProtectedImageIsNotFormatted) {
 }
 
 TEST_F(ImageDriveTest, ASizeSettingThatIsNoDiskSizeFormatsNothing) {
-  ScopedEnv size("DOROREDIDIZ_DRIVE_A_SIZE");
-  size.Set("1680");
+  MapDriveA(image_, tools_, "1680");
   Keys({"x"});
   Run("c:\\dos\\Format A:");
   EXPECT_NE(Row(1).find("DOROREDIDIZ_DRIVE_A_SIZE nennt keine"),
@@ -277,10 +275,9 @@ TEST_F(ImageDriveTest, ASizeSettingThatIsNoDiskSizeFormatsNothing) {
 }
 
 TEST(CapacitySettingTest, OnlyStandardDiskSizesCount) {
-  EXPECT_EQ(CapacityFromSetting(nullptr), 1440);
   EXPECT_EQ(CapacityFromSetting(""), 1440);
   for (int kb : {160, 180, 320, 360, 720, 1200, 1440, 2880})
-    EXPECT_EQ(CapacityFromSetting(std::to_string(kb).c_str()), kb);
+    EXPECT_EQ(CapacityFromSetting(std::to_string(kb)), kb);
   for (const char* text : {"1680", "0", "-360", "360K", " 360", "abc"})
     EXPECT_FALSE(CapacityFromSetting(text).has_value()) << text;
 }
@@ -390,7 +387,8 @@ TEST_F(DriveAImageTest, WithoutMtoolsFormattingLeavesTheImageAsItWas) {
 }
 
 // The commands get a private home in the temporary directory; a TMPDIR
-// that is no directory does not keep them from running.
+// that is no directory does not keep them from running. TMPDIR is read by
+// the standard library, so the test sets it in the environment.
 TEST_F(DriveAImageTest, ATemporaryDirectoryThatIsNotThereStopsNoCommand) {
   const fs::path tools = work_dir_.parent_path() / "echo-tools";
   fs::create_directories(tools);

@@ -53,9 +53,12 @@ class DriveAImageTest : public ScreenTest {
  protected:
   DriveAImageTest() : image_(work_dir_.parent_path() / "word55.img") {}
 
-  void MapDriveA(const fs::path& path, Mtools tools) {
+  // format_size: the drive's DOROREDIDIZ_DRIVE_A_SIZE.
+  void MapDriveA(const fs::path& path, Mtools tools,
+                 std::string format_size = {}) {
     DriveMap drives;
     drives.Map('A', path);
+    drives.SetFormatSize('A', std::move(format_size));
     drives.Map('B', drive_b_);
     drives.Map('C', work_dir_);
     session_.reset();

@@ -13,7 +13,6 @@
 #include "os/terminal/input_decoder.h"
 #include "os/terminal/key_table.h"
 #include "os/terminal/terminfo.h"
-#include "support/scoped_env.h"
 
 namespace ddz {
 namespace {
@@ -451,7 +450,6 @@ TEST(InputDecoderTest, TerminfoSequencesJoinTheTable) {
 
 TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
   // The xterm and Linux console entries as installed on this machine.
-  ScopedEnv term("TERM");
   struct Expect {
     const char* term;
     std::string sequence;
@@ -461,8 +459,7 @@ TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
                           Expect{"xterm-256color", "\x1bOP", Ext(59)},
                           Expect{"linux", "\x1b[[A", Ext(59)},
                           Expect{"screen", "\x1b[1~", Ext(71)}}) {
-    term.Set(e.term);
-    const TerminfoFacts facts = ReadTerminfo(-1);
+    const TerminfoFacts facts = ReadTerminfo(-1, e.term);
     if (!facts.found) continue;  // entry not installed here
     bool seen = false;
     for (const auto& [sequence, raw] : facts.keys) {
@@ -475,16 +472,14 @@ TEST(InputDecoderTest, ReadsTheKeysOfRealTerminfoEntries) {
   }
 }
 
-TEST(InputDecoderTest, EscDelayFromEnvironment) {
-  ScopedEnv esc_delay("ESCDELAY");
+TEST(InputDecoderTest, EscDelayFromSetting) {
   struct Case {
     const char* value;
     int expected;
   };
   for (const Case& c : {Case{"25", 25}, Case{"0", 0}, Case{"", 10},
                         Case{"abc", 10}, Case{"-5", 10}, Case{"12x", 10}}) {
-    esc_delay.Set(c.value);
-    EXPECT_EQ(EscDelayFromEnvironment(10), c.expected) << c.value;
+    EXPECT_EQ(EscDelayFromSetting(c.value, 10), c.expected) << c.value;
   }
 }
 

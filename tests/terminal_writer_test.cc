@@ -18,7 +18,6 @@
 #include "os/terminal/frame_writer.h"
 #include "os/terminal/terminfo.h"
 #include "os/terminal/too_small_notice.h"
-#include "support/scoped_env.h"
 #include "support/screen_test.h"
 
 namespace ddz {
@@ -460,7 +459,6 @@ TEST(ShortFormsUseTest, UsedOnlyWhereOfferedAndWhereTheyPay) {
 }
 
 TEST(ShortFormsUseTest, TerminfoSaysWhichTerminalsOfferThem) {
-  ScopedEnv term("TERM");
   struct Expect {
     const char* term;
     bool erase_line;
@@ -469,8 +467,7 @@ TEST(ShortFormsUseTest, TerminfoSaysWhichTerminalsOfferThem) {
   for (const Expect& e :
        {Expect{"xterm-256color", true, true}, Expect{"linux", true, false},
         Expect{"tmux-256color", false, false}, Expect{"vt100", false, false}}) {
-    term.Set(e.term);
-    const TerminfoFacts facts = ReadTerminfo(-1);
+    const TerminfoFacts facts = ReadTerminfo(-1, e.term);
     if (!facts.found) continue;  // entry not installed here
     EXPECT_EQ(facts.erase_line, e.erase_line) << e.term;
     EXPECT_EQ(facts.repeat, e.repeat) << e.term;

@@ -68,9 +68,12 @@ Mtools::Mtools(std::string search_path, MtoolsLimits limits,
       shared_(std::make_shared<Shared>(host)) {}
 
 std::string Mtools::DefaultSearchPath() {
-  const char* path = std::getenv("PATH");
-  return path != nullptr && *path != '\0' ? path
-                                          : "/usr/local/bin:/usr/bin:/bin";
+  return "/usr/local/bin:/usr/bin:/bin";
+}
+
+std::string Mtools::SearchPathFrom(const Settings& settings) {
+  return settings.path && !settings.path->empty() ? *settings.path
+                                                  : DefaultSearchPath();
 }
 
 bool Mtools::TakeMissingNotice() const {

@@ -14,6 +14,7 @@
 
 #include "os/drives/process.h"
 #include "os/files/host_fs.h"
+#include "os/settings.h"
 
 namespace ddz {
 
@@ -28,9 +29,10 @@ struct MtoolsLimits {
 class Mtools {
  public:
   // search_path: the directories the commands are looked for in, separated
-  // by ":" (the program's PATH by default). The commands are looked for and
-  // run through processes; their private configuration is made through
-  // host.
+  // by ":" (the program's PATH, as SearchPathFrom gives it; the usual
+  // directories of installed programs by default). The commands are looked
+  // for and run through processes; their private configuration is made
+  // through host.
   explicit Mtools(std::string search_path = DefaultSearchPath(),
                   MtoolsLimits limits = {},
                   Processes& processes = HostProcesses(),
@@ -54,6 +56,9 @@ class Mtools {
   void RearmMissingNotice() const;
 
   static std::string DefaultSearchPath();
+  // The settings' PATH, or the default search path when it is not set or
+  // empty.
+  static std::string SearchPathFrom(const Settings& settings);
 
  private:
   struct Shared {

@@ -159,15 +159,28 @@ std::optional<fs::path> DriveMap::Root(char drive) const {
   return roots_[index];
 }
 
-DriveMap DriveMap::FromEnvironment(const fs::path& work_dir) {
+void DriveMap::SetFormatSize(char drive, std::string kb) {
+  int index = ToUpperAZ(drive) - 'A';
+  if (index >= 0 && index < 26) format_sizes_[index] = std::move(kb);
+}
+
+std::string_view DriveMap::FormatSize(char drive) const {
+  int index = ToUpperAZ(drive) - 'A';
+  if (index < 0 || index >= 26) return {};
+  return format_sizes_[index];
+}
+
+DriveMap DriveMap::FromSettings(const Settings& settings,
+                                const fs::path& work_dir) {
   DriveMap map;
-  auto from_env = [](const char* name, fs::path fallback) {
-    const char* value = std::getenv(name);
-    return (value != nullptr && *value != '\0') ? fs::path(value) : fallback;
+  auto root = [](const std::optional<std::string>& value, fs::path fallback) {
+    return value && !value->empty() ? fs::path(*value) : fallback;
   };
-  map.Map('A', from_env("DOROREDIDIZ_DRIVE_A", "/media/floppy0"));
-  map.Map('B', from_env("DOROREDIDIZ_DRIVE_B", "/media/floppy1"));
-  map.Map('C', from_env("DOROREDIDIZ_DRIVE_C", work_dir));
+  map.Map('A', root(settings.drive_a, "/media/floppy0"));
+  map.Map('B', root(settings.drive_b, "/media/floppy1"));
+  map.Map('C', root(settings.drive_c, work_dir));
+  map.SetFormatSize('A', std::string(ValueOrEmpty(settings.drive_a_size)));
+  map.SetFormatSize('B', std::string(ValueOrEmpty(settings.drive_b_size)));
   return map;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "os/files/host_fs.h"
+#include "os/settings.h"
 
 namespace ddz {
 
@@ -22,12 +23,20 @@ class DriveMap {
   void Map(char drive, std::filesystem::path root);
   // The root of the drive, or nothing when the letter is not mapped.
   std::optional<std::filesystem::path> Root(char drive) const;
-  // Reads DOROREDIDIZ_DRIVE_A, _B and _C (defaults /media/floppy0,
-  // /media/floppy1 and the working directory).
-  static DriveMap FromEnvironment(const std::filesystem::path& work_dir);
+  // The capacity in KB, as the user wrote it, that formatting gives an
+  // image of the drive that has no standard diskette size; "" for the
+  // default.
+  void SetFormatSize(char drive, std::string kb);
+  std::string_view FormatSize(char drive) const;
+  // Drives A, B and C of the settings DOROREDIDIZ_DRIVE_A, _B and _C
+  // (defaults /media/floppy0, /media/floppy1 and the working directory),
+  // with the format sizes of DOROREDIDIZ_DRIVE_A_SIZE and _B_SIZE.
+  static DriveMap FromSettings(const Settings& settings,
+                               const std::filesystem::path& work_dir);
 
  private:
   std::array<std::filesystem::path, 26> roots_;
+  std::array<std::string, 26> format_sizes_;
 };
 
 // One entry of a host directory as DOS shows it.

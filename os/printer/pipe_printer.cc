@@ -36,10 +36,8 @@ bool IsExecutableFile(const std::string& path) {
          ::access(path.c_str(), X_OK) == 0;
 }
 
-bool FoundOnPath(const std::string& name) {
+bool FoundOnPath(const std::string& name, const std::string& dirs) {
   if (name.find('/') != std::string::npos) return IsExecutableFile(name);
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
   std::size_t start = 0;
   while (start <= dirs.size()) {
     std::size_t end = dirs.find(':', start);
@@ -96,8 +94,11 @@ int UnreadBytes(int fd) {
 
 }  // namespace
 
-PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds timeout)
-    : command_(std::move(command)), timeout_(timeout) {
+PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds timeout,
+                         std::string search_path)
+    : command_(std::move(command)),
+      timeout_(timeout),
+      search_path_(std::move(search_path)) {
   IgnoreBrokenPipes();
 }
 
@@ -114,7 +115,7 @@ bool PipePrinter::Ready() {
   if (!IsExecutableFile(kShell)) return false;
   const std::string word = CommandWord(command_);
   if (word.empty()) return false;
-  return IsShellBuiltin(word) || FoundOnPath(word);
+  return IsShellBuiltin(word) || FoundOnPath(word, search_path_);
 }
 
 void PipePrinter::Start() {

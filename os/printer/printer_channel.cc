@@ -1,7 +1,5 @@
 #include "os/printer/printer_channel.h"
 
-#include <cstdlib>
-
 namespace ddz {
 namespace fs = std::filesystem;
 
@@ -27,10 +25,11 @@ std::string CommandWord(std::string_view command) {
 
 std::unique_ptr<PrinterPort> OpenPrinter(std::string_view setting,
                                          const fs::path& work_dir,
-                                         std::chrono::milliseconds timeout) {
+                                         std::chrono::milliseconds timeout,
+                                         std::string_view search_path) {
   if (!setting.empty() && setting[0] == '|') {
     return std::make_unique<PipePrinter>(std::string(setting.substr(1)),
-                                         timeout);
+                                         timeout, std::string(search_path));
   }
   if (setting.empty())
     return std::make_unique<PathPrinter>(work_dir / "LPT1.PRN", timeout);
@@ -39,10 +38,10 @@ std::unique_ptr<PrinterPort> OpenPrinter(std::string_view setting,
       path.is_absolute() ? path : work_dir / path, timeout);
 }
 
-std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(
-    const fs::path& work_dir) {
-  const char* setting = std::getenv("DOROREDIDIZ_PRINTER");
-  return OpenPrinter(setting != nullptr ? setting : "", work_dir);
+std::unique_ptr<PrinterPort> OpenPrinter(const Settings& settings,
+                                         const fs::path& work_dir) {
+  return OpenPrinter(ValueOrEmpty(settings.printer), work_dir, kPrinterTimeout,
+                     settings.path ? *settings.path : kDefaultCommandPath);
 }
 
 }  // namespace ddz

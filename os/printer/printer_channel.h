@@ -27,6 +27,7 @@
 
 #include "os/files/host_fs.h"
 #include "os/printer/printer_port.h"
+#include "os/settings.h"
 
 namespace ddz {
 
@@ -74,11 +75,17 @@ class PathPrinter : public PrinterPort {
   std::uintmax_t job_start_ = 0;  // a file's length when the job began
 };
 
+// The directories a command name is looked for in when PATH is not set.
+inline constexpr char kDefaultCommandPath[] = "/usr/bin:/bin";
+
 // A pipe to a command run through /bin/sh -c; its output is discarded.
 class PipePrinter : public PrinterPort {
  public:
+  // search_path: the program's PATH, which the shell looks the command up
+  // in.
   explicit PipePrinter(std::string command,
-                       std::chrono::milliseconds timeout = kPrinterTimeout);
+                       std::chrono::milliseconds timeout = kPrinterTimeout,
+                       std::string search_path = kDefaultCommandPath);
   ~PipePrinter() override;
   PipePrinter(const PipePrinter&) = delete;
   PipePrinter& operator=(const PipePrinter&) = delete;
@@ -108,6 +115,7 @@ class PipePrinter : public PrinterPort {
 
   std::string command_;
   std::chrono::milliseconds timeout_;
+  std::string search_path_;
   int fd_ = -1;
   pid_t pid_ = -1;
   std::vector<pid_t> still_running_;
@@ -121,14 +129,16 @@ inline constexpr char kLabelLinesVariable[] = "DOROREDIDIZ_LABEL_LINES";
 // assignments before it skipped, quotes removed); "" when there is none.
 std::string CommandWord(std::string_view command);
 
-// "|command" is a pipe, anything else a path (relative ones from work_dir),
-// an empty setting the file "LPT1.PRN" in work_dir.
+// "|command" is a pipe (its command looked up in search_path), anything
+// else a path (relative ones from work_dir), an empty setting the file
+// "LPT1.PRN" in work_dir.
 std::unique_ptr<PrinterPort> OpenPrinter(
     std::string_view setting, const std::filesystem::path& work_dir,
-    std::chrono::milliseconds timeout = kPrinterTimeout);
-// OpenPrinter with the setting of DOROREDIDIZ_PRINTER.
-std::unique_ptr<PrinterPort> OpenPrinterFromEnvironment(
-    const std::filesystem::path& work_dir);
+    std::chrono::milliseconds timeout = kPrinterTimeout,
+    std::string_view search_path = kDefaultCommandPath);
+// OpenPrinter with the settings' DOROREDIDIZ_PRINTER and PATH.
+std::unique_ptr<PrinterPort> OpenPrinter(const Settings& settings,
+                                         const std::filesystem::path& work_dir);
 
 }  // namespace ddz
 

@@ -1,17 +1,8 @@
 #include "os/terminal/colour_mode.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace ddz {
-namespace {
-
-std::string Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? std::string{} : std::string(value);
-}
-
-}  // namespace
 
 ColourMode ChooseColourMode(const ColourFacts& facts) {
   if (facts.no_color) return ColourMode::kMonochrome;
@@ -36,13 +27,13 @@ ColourMode ChooseColourMode(const ColourFacts& facts) {
   return ColourMode::kPalette;
 }
 
-ColourFacts ColourFactsFromEnvironment(bool terminfo_found, int colors,
-                                       bool terminfo_rgb) {
+ColourFacts ColourFactsFrom(const Settings& settings, bool terminfo_found,
+                            int colors, bool terminfo_rgb) {
   ColourFacts facts;
-  facts.term = Environment("TERM");
-  facts.colorterm = Environment("COLORTERM");
-  facts.setting = Environment("DOROREDIDIZ_COLORS");
-  facts.no_color = !Environment("NO_COLOR").empty();
+  facts.term = ValueOrEmpty(settings.term);
+  facts.colorterm = ValueOrEmpty(settings.colorterm);
+  facts.setting = ValueOrEmpty(settings.colors);
+  facts.no_color = !ValueOrEmpty(settings.no_color).empty();
   facts.terminfo_found = terminfo_found;
   facts.colors = colors;
   facts.terminfo_rgb = terminfo_rgb;

@@ -1,7 +1,7 @@
 // How the terminal is told the sixteen DOS colours: not at all (fewer than
 // eight colours, or NO_COLOR), as the indices of its own sixteen-colour
 // palette, or as the exact RGB values of the CGA text palette where it has
-// 24-bit colour. Decided in one place from what the environment and the
+// 24-bit colour. Decided in one place from what the settings and the
 // terminfo entry say.
 #ifndef DDZ_OS_TERMINAL_COLOUR_MODE_H_
 #define DDZ_OS_TERMINAL_COLOUR_MODE_H_
@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <string>
 
+#include "os/settings.h"
+
 namespace ddz {
 
 enum class ColourMode { kMonochrome, kPalette, kTrueColour };
 
-// What the decision looks at. The texts are the environment's values, ""
-// when unset.
+// What the decision looks at. The texts are the settings' values, "" when
+// unset.
 struct ColourFacts {
   std::string term;       // TERM
   std::string colorterm;  // COLORTERM
@@ -27,9 +29,9 @@ struct ColourFacts {
 
 ColourMode ChooseColourMode(const ColourFacts& facts);
 
-// The facts of this process's environment, with the terminfo part given.
-ColourFacts ColourFactsFromEnvironment(bool terminfo_found, int colors,
-                                       bool terminfo_rgb);
+// The facts of the settings, with the terminfo part given.
+ColourFacts ColourFactsFrom(const Settings& settings, bool terminfo_found,
+                            int colors, bool terminfo_rgb);
 
 // 0xRRGGBB of a DOS colour 0-15 on a CGA/VGA text screen.
 std::uint32_t CgaRgb(int dos_colour);

@@ -328,11 +328,9 @@ void InputDecoder::Control(unsigned char c) {
   }
 }
 
-int EscDelayFromEnvironment(int default_ms) {
-  const char* value = std::getenv("ESCDELAY");
-  if (value == nullptr || *value == '\0') return default_ms;
+int EscDelayFromSetting(std::string_view text, int default_ms) {
+  if (text.empty()) return default_ms;
   int ms = 0;
-  const std::string_view text(value);
   auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), ms);
   if (error != std::errc() || end != text.data() + text.size() || ms < 0 ||

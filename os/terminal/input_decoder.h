@@ -69,9 +69,9 @@ class InputDecoder {
   MouseButton last_pressed_ = MouseButton::kLeft;
 };
 
-// The escape delay in milliseconds: ESCDELAY from the environment when it
-// is a sensible number, otherwise the given default.
-int EscDelayFromEnvironment(int default_ms);
+// The escape delay in milliseconds: the ESCDELAY setting when it is a
+// sensible number, otherwise the given default.
+int EscDelayFromSetting(std::string_view value, int default_ms);
 
 }  // namespace ddz
 

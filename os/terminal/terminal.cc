@@ -33,11 +33,6 @@ namespace {
 // one that answers nothing.
 constexpr int kAnswerTimeoutMs = 500;
 
-bool XtermByName() {
-  const char* version = std::getenv("XTERM_VERSION");
-  return version != nullptr && *version != '\0';
-}
-
 termios RawMode(termios mode) {
   // No signals from Ctrl+C/Ctrl+Z/Ctrl+\, no XON/XOFF flow control (Ctrl+S
   // and Ctrl+Q are keys), no CR to LF, no echo, bytes as they come.
@@ -53,14 +48,13 @@ termios RawMode(termios mode) {
   return mode;
 }
 
-bool IsLinuxConsole() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::string_view(term).starts_with("linux");
+bool IsLinuxConsole(const Settings& settings) {
+  return ValueOrEmpty(settings.term).starts_with("linux");
 }
 
 class TtyTerminal : public Terminal {
  public:
-  TtyTerminal(int fd, const termios& saved);
+  TtyTerminal(int fd, const termios& saved, const Settings& settings);
   ~TtyTerminal() override { Restore(); }
 
   void Present(const CellScreen& screen) override;
@@ -99,7 +93,7 @@ class TtyTerminal : public Terminal {
   std::string out_;
 };
 
-TtyTerminal::TtyTerminal(int fd, const termios& saved)
+TtyTerminal::TtyTerminal(int fd, const termios& saved, const Settings& settings)
     : fd_(fd), saved_(saved), writer_(WriterOptions{}) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -109,21 +103,21 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
   wake_read_ = pipe_fds[0];
   wake_write_ = pipe_fds[1];
 
-  const TerminfoFacts facts = ReadTerminfo(fd_);
+  const TerminfoFacts facts = ReadTerminfo(fd_, ValueOrEmpty(settings.term));
   const ColourMode colours = ChooseColourMode(
-      ColourFactsFromEnvironment(facts.found, facts.colors, facts.rgb));
+      ColourFactsFrom(settings, facts.found, facts.colors, facts.rgb));
   monochrome_ = colours == ColourMode::kMonochrome;
-  const bool cursor_shapes = !IsLinuxConsole();
+  const bool cursor_shapes = !IsLinuxConsole(settings);
   writer_ = FrameWriter(
       WriterOptions{monochrome_, cursor_shapes, facts.erase_line, facts.repeat,
                     colours == ColourMode::kTrueColour, facts.moves});
   // ESCDELAY set by hand is kept; otherwise the wait grows on a slow link.
-  const char* esc_delay = std::getenv("ESCDELAY");
-  const bool esc_delay_set = esc_delay != nullptr && *esc_delay != '\0';
+  const bool esc_delay_set = !ValueOrEmpty(settings.esc_delay).empty();
   reader_.emplace(
       fd_, wake_read_,
-      InputDecoder(KeyTableFor(facts), EscDelayFromEnvironment(10), 100,
-                   /*adaptive=*/!esc_delay_set),
+      InputDecoder(KeyTableFor(facts),
+                   EscDelayFromSetting(ValueOrEmpty(settings.esc_delay), 10),
+                   100, /*adaptive=*/!esc_delay_set),
       TtyReader::Hooks{[this] { OnWake(); }, [this] { TerminalLost(); }});
   const termios raw = RawMode(saved_);
   // The terminal is asked in raw mode, so that its answers are neither
@@ -137,10 +131,11 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved)
   std::string typed;
   // The Linux console would show the questions as text.
   const ModeReplies replies =
-      IsLinuxConsole()
+      IsLinuxConsole(settings)
           ? ModeReplies{}
           : AskTerminal(fd_, cursor_shapes, kAnswerTimeoutMs, typed);
-  const ModePlan plan = PlanModes(replies, cursor_shapes, XtermByName());
+  const ModePlan plan = PlanModes(
+      replies, cursor_shapes, !ValueOrEmpty(settings.xterm_version).empty());
   enter_ = plan.enter;
   restore_ = plan.restore;
   InstallTerminalGuard(
@@ -264,7 +259,7 @@ std::vector<InputEvent> TtyTerminal::ReadEvents(bool wait) {
 
 }  // namespace
 
-std::unique_ptr<Terminal> Terminal::Open() {
+std::unique_ptr<Terminal> Terminal::Open(const Settings& settings) {
   const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     throw std::runtime_error(std::string("kein Terminal: /dev/tty: ") +
@@ -278,7 +273,7 @@ std::unique_ptr<Terminal> Terminal::Open() {
                              std::strerror(error));
   }
   try {
-    return std::make_unique<TtyTerminal>(fd, saved);
+    return std::make_unique<TtyTerminal>(fd, saved, settings);
   } catch (const ProgramExit&) {
     // The terminal went away while the program's screen was set up.
     throw std::runtime_error("kein Terminal: /dev/tty nicht beschreibbar");

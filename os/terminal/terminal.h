@@ -11,14 +11,16 @@
 #include <string_view>
 
 #include "os/backend.h"
+#include "os/settings.h"
 
 namespace ddz {
 
 class Terminal : public Backend {
  public:
-  // Opens /dev/tty and enters the program's terminal state; throws
+  // Opens /dev/tty and enters the program's terminal state, for the
+  // terminal type, colours and Esc wait the settings give; throws
   // std::runtime_error when there is no terminal.
-  static std::unique_ptr<Terminal> Open();
+  static std::unique_ptr<Terminal> Open(const Settings& settings);
   ~Terminal() override = default;
   // Puts the terminal back as it was (also done by the destructor) and
   // removes the exit file.

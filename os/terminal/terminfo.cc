@@ -57,11 +57,13 @@ CursorMoves MovesOf(const char* cuf, const char* cuf1, const char* hpa,
   return moves;
 }
 
-TerminfoFacts ReadTerminfo(int fd) {
+TerminfoFacts ReadTerminfo(int fd, std::string_view term) {
   TerminfoFacts facts;
+  if (term.empty()) return facts;
+  const std::string name(term);
   int error = 0;
   // With an error pointer setupterm reports instead of printing and exiting.
-  if (setupterm(nullptr, fd, &error) != 0) return facts;
+  if (setupterm(name.c_str(), fd, &error) != 0) return facts;
   facts.found = true;
   std::string colors = "colors";
   facts.colors = tigetnum(colors.data());

@@ -1,12 +1,13 @@
-// What the terminfo entry of $TERM says about the terminal: its colours, the
-// sequences of its extended keys, and whether it offers the two sequences
-// the frame writer may shorten frames with, and its relative cursor moves. The
-// writer still sends its own ANSI sequences; terminfo only says which of them
-// the terminal knows.
+// What the terminfo entry of the terminal's type (TERM) says about the
+// terminal: its colours, the sequences of its extended keys, whether it
+// offers the two sequences the frame writer may shorten frames with, and its
+// relative cursor moves. The writer still sends its own ANSI sequences;
+// terminfo only says which of them the terminal knows.
 #ifndef DDZ_OS_TERMINAL_TERMINFO_H_
 #define DDZ_OS_TERMINAL_TERMINFO_H_
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,8 +37,9 @@ struct TerminfoFacts {
 CursorMoves MovesOf(const char* cuf, const char* cuf1, const char* hpa,
                     const char* cr, const char* cud1);
 
-// Reads the entry of $TERM for the terminal on fd.
-TerminfoFacts ReadTerminfo(int fd);
+// Reads the entry of the terminal type term for the terminal on fd; an
+// empty term is no terminal terminfo knows.
+TerminfoFacts ReadTerminfo(int fd, std::string_view term);
 
 // The built-in table with the terminal's own sequences added.
 KeyTable KeyTableFor(const TerminfoFacts& facts);
