@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 #include "os/files/text_items.h"
+#include "os/settings.h"
 #include "records/label_record.h"
 
 namespace ddz {
@@ -206,30 +208,62 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.name;
     });
 
-// Every setting the program reads is named in the README's table, in
-// --help and in the manual page alike.
-class SettingDocsTest : public testing::TestWithParam<const char*> {};
-
-TEST_P(SettingDocsTest, READMEHelpAndManualPageNameIt) {
-  const std::string variable = GetParam();
-  const fs::path source(DDZ_SOURCE_DIR);
-  EXPECT_NE(ReadBytes(source / "README.md").find("| `" + variable + "` |"),
-            std::string::npos);
-  EXPECT_NE(Shell(Quoted(DDZ_BINARY) + " --help").output.find(variable),
-            std::string::npos);
-  EXPECT_NE(ReadBytes(source / "doc" / "dororedidiz.1").find(variable),
-            std::string::npos);
+// The variables the settings sections of the README, --help and the manual
+// page describe: the README's table rows, the names --help starts its lines
+// with, the manual page's tags under UMGEBUNG.
+std::set<std::string> DescribedSettings(const std::string& text,
+                                        const std::string& from,
+                                        const std::string& to,
+                                        const std::regex& entry) {
+  std::set<std::string> names;
+  const std::size_t begin = text.find(from);
+  if (begin == std::string::npos) return names;
+  const std::size_t end = text.find(to, begin + from.size());
+  const std::string section = text.substr(begin, end - begin);
+  for (std::sregex_iterator it(section.begin(), section.end(), entry), last;
+       it != last; ++it) {
+    for (std::size_t group = 1; group < it->size(); ++group)
+      if ((*it)[group].matched) names.insert((*it)[group].str());
+  }
+  return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, SettingDocsTest,
-    testing::Values("DOROREDIDIZ_DRIVE_A", "DOROREDIDIZ_DRIVE_B",
-                    "DOROREDIDIZ_DRIVE_A_SIZE", "DOROREDIDIZ_DRIVE_B_SIZE",
-                    "DOROREDIDIZ_DRIVE_C", "DOROREDIDIZ_PRINTER", "NO_COLOR",
-                    "DOROREDIDIZ_COLORS", "ESCDELAY"),
-    [](const testing::TestParamInfo<const char*>& info) {
-      return std::string(info.param);
-    });
+// Every user's setting of the snapshot's table is described in the
+// README's table, in --help and in the manual page, and they describe no
+// other variable but those the program sets for its print commands and
+// the print preview's own.
+TEST(SettingDocsTest, READMEHelpAndManualPageDescribeTheSettingsTable) {
+  std::set<std::string> expected = {"DOROREDIDIZ_LABEL_LINES",
+                                    "DOROREDIDIZ_PAPER"};
+  for (const SettingName& setting : kSettingNames) {
+    if (setting.users) expected.insert(std::string(setting.name));
+  }
+  const fs::path source(DDZ_SOURCE_DIR);
+  struct Document {
+    const char* name;
+    std::string text;
+    const char* from;
+    const char* to;
+    std::regex entry;
+  };
+  const Document documents[] = {
+      {"README.md", ReadBytes(source / "README.md"), "\n## Settings\n", "\n## ",
+       std::regex(R"(\n\| `([A-Z][A-Z0-9_]*)` \|)")},
+      {"--help", Shell(Quoted(DDZ_BINARY) + " --help").output,
+       "\nUmgebungsvariablen:\n", "\n\n",
+       std::regex(R"(\n  ([A-Z][A-Z0-9_]*)(?:, ([A-Z][A-Z0-9_]*))?)")},
+      {"dororedidiz.1", ReadBytes(source / "doc" / "dororedidiz.1"),
+       "\n.SH UMGEBUNG\n", "\n.SH ",
+       std::regex(
+           R"(\n\.TP\n\.B ([A-Z][A-Z0-9_]*)(?:\\fR, \\fB([A-Z][A-Z0-9_]*))?)")},
+  };
+  for (const Document& document : documents) {
+    EXPECT_EQ(DescribedSettings(document.text, document.from, document.to,
+                                document.entry),
+              expected)
+        << document.name;
+  }
+}
 
 // The README's one install line holds every package its table of needs
 // names, so that one command installs all the build uses.
