@@ -1,7 +1,6 @@
 #include "os/image_formatter.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 
 #include "os/console.h"
