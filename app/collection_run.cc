@@ -50,7 +50,7 @@ std::string Describe(const RuntimeError& error) {
 int RunCollectionCommand(const StartRequest& request, const Settings& settings,
                          const std::filesystem::path& work_dir) {
   DosFiles files(work_dir, DriveMap::FromSettings(settings, work_dir),
-                 Mtools(Mtools::SearchPathFrom(settings)));
+                 Mtools::FromSettings(settings));
   SystemClock clock;
   const CommandContext context{files, std::cout, std::cerr, Describe, clock};
   const std::vector<std::string>& operands = request.operands;

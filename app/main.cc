@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   SystemClock clock;
   Machine machine(*terminal, clock,
                   DosFiles(work_dir, DriveMap::FromSettings(settings, work_dir),
-                           Mtools(Mtools::SearchPathFrom(settings))),
+                           Mtools::FromSettings(settings)),
                   *printer);
   Session session(machine);
   int code = 0;

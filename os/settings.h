@@ -29,6 +29,10 @@ struct Settings {
   std::optional<std::string> colorterm;      // COLORTERM
   std::optional<std::string> xterm_version;  // XTERM_VERSION
   std::optional<std::string> path;           // PATH
+  std::optional<std::string> tmpdir;         // TMPDIR
+  std::optional<std::string> tmp;            // TMP
+  std::optional<std::string> temp;           // TEMP
+  std::optional<std::string> tempdir;        // TEMPDIR
 
   // The snapshot of an environment ("NAME=value" entries ending with a null
   // pointer, as environ); the first entry of a name counts, as for getenv.
@@ -58,6 +62,10 @@ inline constexpr SettingName kSettingNames[] = {
     {"COLORTERM", &Settings::colorterm, false},
     {"XTERM_VERSION", &Settings::xterm_version, false},
     {"PATH", &Settings::path, false},
+    {"TMPDIR", &Settings::tmpdir, false},
+    {"TMP", &Settings::tmp, false},
+    {"TEMP", &Settings::temp, false},
+    {"TEMPDIR", &Settings::tempdir, false},
 };
 
 // The value, or "" when the variable is not set.

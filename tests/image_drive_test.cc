@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -20,7 +21,6 @@
 #include "os/image_formatter.h"
 #include "os/runtime_error.h"
 #include "os/testing/scripted_processes.h"
-#include "support/scoped_env.h"
 #include "support/screen_test.h"
 #include "ui/file_finder.h"
 
@@ -386,20 +386,49 @@ TEST_F(DriveAImageTest, WithoutMtoolsFormattingLeavesTheImageAsItWas) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
 }
 
-// The commands get a private home in the temporary directory; a TMPDIR
-// that is no directory does not keep them from running. TMPDIR is read by
-// the standard library, so the test sets it in the environment.
-TEST_F(DriveAImageTest, ATemporaryDirectoryThatIsNotThereStopsNoCommand) {
+// The commands get a private home in the temporary directory the settings
+// name: the first of TMPDIR, TMP, TEMP and TEMPDIR that is set, when it is a
+// directory; one that is no directory does not keep them from running.
+TEST_F(DriveAImageTest, TheCommandsHomeIsInTheSettingsTemporaryDirectory) {
   const fs::path tools = work_dir_.parent_path() / "echo-tools";
   fs::create_directories(tools);
   std::ofstream(tools / "mdir") << "#!/bin/sh\necho \"$HOME\"\n";
   fs::permissions(tools / "mdir", fs::perms::owner_all);
-  ScopedEnv tmpdir("TMPDIR");
-  tmpdir.Set((work_dir_ / "missing").string());
-  ProcessResult result;
-  EXPECT_NO_THROW(result = Mtools(tools.string()).Run("mdir", image_, {}));
-  EXPECT_TRUE(result.Succeeded()) << result.err;
-  EXPECT_EQ(result.out.rfind("/tmp/dororedidiz-mtools-", 0), 0u) << result.out;
+  const fs::path first = work_dir_.parent_path() / "temp-first";
+  const fs::path second = work_dir_.parent_path() / "temp-second";
+  fs::create_directories(first);
+  fs::create_directories(second);
+  const std::string missing = (work_dir_ / "missing").string();
+  struct Case {
+    const char* name;
+    std::optional<std::string> tmpdir, tmp, temp, tempdir;
+    fs::path home_in;
+  };
+  const Case cases[] = {
+      {"none", {}, {}, {}, {}, "/tmp"},
+      {"TMPDIR", first.string(), second.string(), {}, {}, first},
+      {"TMP", {}, first.string(), second.string(), {}, first},
+      {"TEMP", {}, {}, first.string(), second.string(), first},
+      {"TEMPDIR", {}, {}, {}, second.string(), second},
+      {"not there", missing, first.string(), {}, {}, "/tmp"},
+      {"set but empty", "", first.string(), {}, {}, "/tmp"},
+  };
+  for (const Case& c : cases) {
+    Settings settings;
+    settings.path = tools.string();
+    settings.tmpdir = c.tmpdir;
+    settings.tmp = c.tmp;
+    settings.temp = c.temp;
+    settings.tempdir = c.tempdir;
+    ProcessResult result;
+    EXPECT_NO_THROW(result =
+                        Mtools::FromSettings(settings).Run("mdir", image_, {}))
+        << c.name;
+    EXPECT_TRUE(result.Succeeded()) << c.name << ": " << result.err;
+    EXPECT_EQ(result.out.rfind((c.home_in / "dororedidiz-mtools-").string(), 0),
+              0u)
+        << c.name << ": " << result.out;
+  }
 }
 
 // A command that hangs (a floppy device without a diskette) is stopped at

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string_view>
 
 #include "os/drives/random_names.h"
@@ -13,24 +12,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The temporary directory: the first of TMPDIR, TMP, TEMP and TEMPDIR that
-// is set, when it is a directory, else /tmp.
-fs::path TemporaryDirectory(HostFs& host) {
-  for (const char* name : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) continue;
-    HostStat stat;
-    if (host.Stat(value, stat) == 0 && stat.type == HostStat::Type::kDirectory)
-      return value;
-    break;  // one that names no directory is passed over, not thrown about
+// The temporary directory: the one setting names, when it is a directory,
+// else /tmp (a setting that names no directory is passed over, not thrown
+// about).
+fs::path TemporaryDirectory(HostFs& host,
+                            const std::optional<std::string>& setting) {
+  if (!setting) return "/tmp";
+  HostStat stat;
+  if (host.Stat(*setting, stat) == 0 &&
+      stat.type == HostStat::Type::kDirectory) {
+    return *setting;
   }
   return "/tmp";
 }
 
 // A new directory of the program's own in the temporary directory, or an
 // empty path when none can be made.
-fs::path MakePrivateDirectory(HostFs& host) {
-  const fs::path temp = TemporaryDirectory(host);
+fs::path MakePrivateDirectory(HostFs& host,
+                              const std::optional<std::string>& temp_dir) {
+  const fs::path temp = TemporaryDirectory(host, temp_dir);
   for (int attempt = 0; attempt < 100; ++attempt) {
     const fs::path dir = temp / ("dororedidiz-mtools-" + RandomLetters(6));
     const int error = host.MakeDirectory(dir, 0700);
@@ -76,6 +76,19 @@ std::string Mtools::SearchPathFrom(const Settings& settings) {
                                                   : DefaultSearchPath();
 }
 
+Mtools Mtools::FromSettings(const Settings& settings, MtoolsLimits limits,
+                            Processes& processes, HostFs& host) {
+  Mtools mtools(SearchPathFrom(settings), limits, processes, host);
+  for (const std::optional<std::string>* value :
+       {&settings.tmpdir, &settings.tmp, &settings.temp, &settings.tempdir}) {
+    if (*value) {
+      mtools.temp_dir_ = **value;
+      break;
+    }
+  }
+  return mtools;
+}
+
 bool Mtools::TakeMissingNotice() const {
   if (!shared_->found_missing || shared_->missing_told) return false;
   shared_->missing_told = true;
@@ -104,7 +117,7 @@ fs::path Mtools::Find(const std::string& tool) const {
 const std::vector<std::string>& Mtools::Environment() const {
   if (!environment_.empty()) return environment_;
   if (shared_->private_dir.empty()) {
-    shared_->private_dir = MakePrivateDirectory(*shared_->host);
+    shared_->private_dir = MakePrivateDirectory(*shared_->host, temp_dir_);
     // The names on a diskette are code page 437, as the program's own
     // texts are; mtools would read them as code page 850 by default.
     if (!shared_->private_dir.empty()) {

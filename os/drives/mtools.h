@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ class Mtools {
   // The settings' PATH, or the default search path when it is not set or
   // empty.
   static std::string SearchPathFrom(const Settings& settings);
+  // The mtools of the settings: their search path, and the private
+  // configuration in the temporary directory the first of TMPDIR, TMP,
+  // TEMP and TEMPDIR that is set names (when it is a directory; /tmp
+  // otherwise, and without any of them).
+  static Mtools FromSettings(const Settings& settings, MtoolsLimits limits = {},
+                             Processes& processes = HostProcesses(),
+                             HostFs& host = PosixHostFs());
 
  private:
   struct Shared {
@@ -75,6 +83,7 @@ class Mtools {
   std::string search_path_;
   MtoolsLimits limits_;
   Processes* processes_;
+  std::optional<std::string> temp_dir_;
   std::shared_ptr<Shared> shared_;
   mutable std::vector<std::string> environment_;
 };
