@@ -18,15 +18,15 @@
 #include <vector>
 
 #include "os/drives/mtools.h"
+#include "os/files/atomic_rewrite.h"
 #include "os/files/dos_names.h"
+#include "os/files/host_file.h"
 #include "os/files/host_fs.h"
 #include "os/files/listing_cache.h"
+#include "os/files/record_file.h"
 #include "os/program_data.h"
 
 namespace ddz {
-
-class AtomicRewrite;
-class RecordFile;
 
 class DosFiles {
  public:
@@ -164,106 +164,6 @@ class DosFiles {
 
 // CP437 lines ended by CR LF.
 std::string JoinCrLf(const std::vector<std::string>& lines);
-
-// An open file on the host, closed when it goes out of scope.
-class HostFile {
- public:
-  enum class Mode {
-    kRead,
-    kReadWrite,
-    kCreateReadWrite,  // created when missing
-    kAppend,           // created when missing
-    kCreateNew,        // a new file; refused when the name exists
-  };
-  // Only plain files are opened; a pipe, device or directory is error 75.
-  // A file is never created through a dangling symbolic link (error 75).
-  HostFile(const std::filesystem::path& path, Mode mode,
-           HostFs& host = PosixHostFs());
-  ~HostFile();
-  HostFile(HostFile&& other) noexcept;
-  HostFile& operator=(HostFile&& other) noexcept;
-  HostFile(const HostFile&) = delete;
-  HostFile& operator=(const HostFile&) = delete;
-
-  std::uintmax_t Size() const;
-  // Reads up to length bytes at offset (fewer at the end of the file).
-  std::string ReadAt(std::uintmax_t offset, std::size_t length) const;
-  void WriteAt(std::uintmax_t offset, std::string_view bytes);
-  void Write(std::string_view bytes);  // at the end (append) or the position
-  void Truncate(std::uintmax_t length);
-  void Sync();
-  void Close();
-  int fd() const { return fd_; }
-  const std::filesystem::path& path() const { return path_; }
-  HostFs& host() const { return *host_; }
-
- private:
-  std::filesystem::path path_;
-  HostFs* host_;
-  int fd_ = -1;
-};
-
-// A file of fixed-length records: record n (from 1) at byte
-// (n - 1) x length; writing behind the end extends the file.
-class RecordFile {
- public:
-  RecordFile(const std::filesystem::path& path, std::size_t record_length,
-             HostFs& host = PosixHostFs(),
-             HostFile::Mode mode = HostFile::Mode::kCreateReadWrite);
-  std::size_t RecordLength() const { return length_; }
-  std::uintmax_t Size() const { return file_.Size(); }
-  // Whole records in the file.
-  std::uintmax_t WholeRecords() const;
-  // Record n; a record behind the end reads as zero bytes, a partial one is
-  // filled up with zero bytes. Record numbers below 1 are error 63.
-  std::string Read(std::uintmax_t n) const { return ReadRun(n, 1); }
-  // Records n to n + count - 1 in one read, filled up the same way.
-  std::string ReadRun(std::uintmax_t n, std::size_t count) const;
-  // Writes record n and flushes it to disk, through a rollback journal
-  // (os/files/record_journal.h): a crash or power loss, even one that tears
-  // the write, leaves the old record or the new one once the file is opened
-  // again. A failure (a full disk) puts back the bytes it overwrote and the
-  // old length, so that the file is exactly as before.
-  void Write(std::uintmax_t n, std::string_view record);
-  // Every write was flushed to disk when it was made, so a close that fails
-  // has lost nothing and is not reported.
-  void Close() { HostFile closing = std::move(file_); }
-  // A scratch file's writes are not flushed.
-  void SetDurable(bool durable) { durable_ = durable; }
-  HostFile& file() { return file_; }
-
- private:
-  HostFile file_;
-  std::size_t length_;
-  bool durable_ = true;
-};
-
-// Writes a new version of a file beside it and puts it in place in one
-// step: a crash leaves the old file or the new one, never neither. The
-// temporary file (a stale one is replaced) is flushed to disk before the
-// rename; without Commit it is removed again.
-class AtomicRewrite {
- public:
-  // durable false: a scratch file, put in place by the rename alone,
-  // nothing flushed to disk.
-  AtomicRewrite(std::filesystem::path target, std::filesystem::path temp,
-                HostFs& host = PosixHostFs(), bool durable = true);
-  ~AtomicRewrite();
-  AtomicRewrite(const AtomicRewrite&) = delete;
-  AtomicRewrite& operator=(const AtomicRewrite&) = delete;
-
-  void Write(std::string_view bytes);
-  void Commit();
-  HostFile& file() { return *file_; }
-
- private:
-  std::filesystem::path target_;
-  std::filesystem::path temp_;
-  HostFs* host_;
-  std::optional<HostFile> file_;
-  bool committed_ = false;
-  bool durable_ = true;
-};
 
 }  // namespace ddz
 
