@@ -17,6 +17,7 @@
 #include "os/drives/mtools.h"
 #include "os/files/dos_files.h"
 #include "os/files/record_journal.h"
+#include "support/shell_quote.h"
 
 namespace ddz {
 namespace {
@@ -31,13 +32,6 @@ struct ProgramRun {
   std::string out;
   std::string err;
 };
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -22,6 +22,7 @@
 #include "os/files/text_items.h"
 #include "os/settings.h"
 #include "records/label_record.h"
+#include "support/shell_quote.h"
 
 namespace ddz {
 namespace {
@@ -46,8 +47,6 @@ ShellRun Shell(const std::string& command) {
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return run;
 }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/shell_quote.h"
+
 namespace ddz {
 namespace {
 
@@ -47,8 +49,6 @@ int RunQuietly(const std::string& command) {
       std::system((command + " </dev/null >/dev/null 2>&1").c_str());
   return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // Installed under a prefix the build was not configured for, the program
 // still finds its demo set and help file there.
