@@ -56,6 +56,14 @@ TEST(NumberFormatTest, HalvesRoundToEven) {
   EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(-1e19); }), 6);
   EXPECT_EQ(ErrorNumberOf([] { RoundHalfEven(std::nan("")); }), 6);
   EXPECT_EQ(RoundHalfEven(2.6), 3);
+  EXPECT_EQ(RoundHalfEven(-2.5), -2);
+  EXPECT_EQ(RoundHalfEven(-2.6), -3);
+  EXPECT_EQ(RoundHalfEven(-0.3), 0);
+  // Near and beyond 2^52, where every double is a whole number.
+  EXPECT_EQ(RoundHalfEven(4503599627370495.5), 4503599627370496);
+  EXPECT_EQ(RoundHalfEven(4503599627370494.5), 4503599627370494);
+  EXPECT_EQ(RoundHalfEven(9007199254740994.0), 9007199254740994);
+  EXPECT_EQ(RoundHalfEven(-9007199254740994.0), -9007199254740994);
 }
 
 TEST(CellScreenTest, PrintContinuesOnTheNextRowPastColumn80) {

@@ -27,7 +27,17 @@ std::string FormatNumber(long long value) {
 }
 
 long long RoundHalfEven(double value) {
-  const double rounded = std::nearbyint(value);  // FE_TONEAREST
+  // Below 2^52 a double holds no whole number of more than 52 bits, so
+  // adding 2^52 (away from zero) and taking it off again rounds to a whole
+  // number by the default rounding, to the nearest and ties to even, as
+  // std::nearbyint does; from 2^52 on every double is a whole number. Done
+  // here so that the program needs no maths library for this one function:
+  // loading it costs 300 KB of memory at every start.
+  constexpr double kTwo52 = 4503599627370496.0;
+  double rounded = value;
+  if (std::fabs(value) < kTwo52) {
+    rounded = value < 0 ? (value - kTwo52) + kTwo52 : (value + kTwo52) - kTwo52;
+  }
   // A value no whole number of ours can hold (or no number at all) is an
   // overflow, not an undefined conversion.
   constexpr double kLimit = 9223372036854775808.0;  // 2^63
