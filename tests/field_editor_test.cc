@@ -1,6 +1,7 @@
 #include "ui/field_editor.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "os/cp437.h"
@@ -137,8 +138,8 @@ TEST_F(FieldEditorTest, KeySequencesGiveTextAndCursor) {
 
 struct ExitCase {
   std::string key;
-  std::string exit_key;  // "preset" when the key leaves it alone
-  bool moving;           // shown Yellow on Blue afterwards
+  std::string_view exit_key;  // "preset" when the key leaves it alone
+  bool moving;                // shown Yellow on Blue afterwards
 };
 
 TEST_F(FieldEditorTest, ExitKeysSetExitKeyResultAndColours) {

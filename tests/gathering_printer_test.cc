@@ -84,7 +84,7 @@ TEST_F(GatheringTest, EscAfterLineThreeFindsLinesOneToThreeSent) {
       PrintOneLabel(job, geometry, lines, styles, 1, run, line_open, [&] {
         ++looks;
         if (looks == 2) sent_at_line_two = captured_.bytes;
-        if (looks == 3) backend_.Add(InputEvent::Key(key::kEsc));
+        if (looks == 3) backend_.Add(InputEvent::Key(std::string(key::kEsc)));
         const bool esc = machine_.InKey() == key::kEsc;
         if (esc) sent_at_esc = captured_.bytes;
         return esc;

@@ -39,7 +39,7 @@ struct KeyCase {
   const char* initial;
   std::vector<std::string_view> keys;
   const char* result;
-  std::string key;
+  std::string_view key;
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }

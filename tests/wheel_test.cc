@@ -113,14 +113,14 @@ TEST_F(ChooserWheelTest, ANotchMovesTheChoiceAsACursorKey) {
 TEST_F(ChooserWheelTest, ANotchKeepsItsPlaceAmongKeysThatCameWithIt) {
   const std::vector<std::string> listed = Listed();
   // Down, a notch down, Enter in one read: the third name.
-  backend_.AddInOneRead({InputEvent::Key(key::kDown),
+  backend_.AddInOneRead({InputEvent::Key(std::string(key::kDown)),
                          InputEvent::Wheel(1, 7, 20),
-                         InputEvent::Key(key::kEnter)});
+                         InputEvent::Key(std::string(key::kEnter))});
   EXPECT_EQ(Select(), listed[2]);
   // Enter before the notch: the first name; the notch after it is left
   // for whoever reads next.
   backend_.AddInOneRead(
-      {InputEvent::Key(key::kEnter), InputEvent::Wheel(1, 7, 20)});
+      {InputEvent::Key(std::string(key::kEnter)), InputEvent::Wheel(1, 7, 20)});
   EXPECT_EQ(Select(), listed[0]);
 }
 

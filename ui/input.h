@@ -12,29 +12,29 @@ namespace ddz {
 
 // Raw key texts of the keys the program compares against.
 namespace key {
-inline const std::string kBackspace = "\x08";
-inline const std::string kTab = "\x09";
-inline const std::string kEnter = "\x0D";
-inline const std::string kEsc = "\x1B";
-inline const std::string kCtrlB = "\x02";
+inline constexpr std::string_view kBackspace = "\x08";
+inline constexpr std::string_view kTab = "\x09";
+inline constexpr std::string_view kEnter = "\x0D";
+inline constexpr std::string_view kEsc = "\x1B";
+inline constexpr std::string_view kCtrlB = "\x02";
 std::string Extended(int scan);
-inline const std::string kUp = std::string("\0\x48", 2);
-inline const std::string kDown = std::string("\0\x50", 2);
-inline const std::string kLeft = std::string("\0\x4B", 2);
-inline const std::string kRight = std::string("\0\x4D", 2);
-inline const std::string kHome = std::string("\0\x47", 2);
-inline const std::string kEnd = std::string("\0\x4F", 2);
-inline const std::string kPgUp = std::string("\0\x49", 2);
-inline const std::string kPgDn = std::string("\0\x51", 2);
-inline const std::string kIns = std::string("\0\x52", 2);
-inline const std::string kDel = std::string("\0\x53", 2);
-inline const std::string kShiftTab = std::string("\0\x0F", 2);
+inline constexpr std::string_view kUp("\0\x48", 2);
+inline constexpr std::string_view kDown("\0\x50", 2);
+inline constexpr std::string_view kLeft("\0\x4B", 2);
+inline constexpr std::string_view kRight("\0\x4D", 2);
+inline constexpr std::string_view kHome("\0\x47", 2);
+inline constexpr std::string_view kEnd("\0\x4F", 2);
+inline constexpr std::string_view kPgUp("\0\x49", 2);
+inline constexpr std::string_view kPgDn("\0\x51", 2);
+inline constexpr std::string_view kIns("\0\x52", 2);
+inline constexpr std::string_view kDel("\0\x53", 2);
+inline constexpr std::string_view kShiftTab("\0\x0F", 2);
 // F1 to F10 are scan codes 59 to 68, F11 and F12 133 and 134.
 std::string F(int n);
 // What GetInput gives for a click of each mouse button.
-inline const std::string kMouseLeft = "MausL";
-inline const std::string kMouseRight = "MausR";
-inline const std::string kMouseMiddle = "MausM";
+inline constexpr std::string_view kMouseLeft = "MausL";
+inline constexpr std::string_view kMouseRight = "MausR";
+inline constexpr std::string_view kMouseMiddle = "MausM";
 }  // namespace key
 
 // Waits for a key or a click. key: the raw key text, or "MausL", "MausR",
