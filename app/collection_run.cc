@@ -1,6 +1,8 @@
 #include "app/collection_run.h"
 
-#include <iostream>
+#include <cstdio>
+#include <ext/stdio_sync_filebuf.h>
+#include <ostream>
 #include <string>
 
 #include "app/error_handler.h"
@@ -52,7 +54,18 @@ int RunCollectionCommand(const StartRequest& request, const Settings& settings,
   DosFiles files(work_dir, DriveMap::FromSettings(settings, work_dir),
                  Mtools::FromSettings(settings));
   SystemClock clock;
-  const CommandContext context{files, std::cout, std::cerr, Describe, clock};
+  // The standard output and error as std::cout and std::cerr are made: on
+  // the C library's streams, the error unit-buffered and tied to the
+  // output. Made here rather than by <iostream>, whose static set-up would
+  // build every stream and the whole C++ locale at each start of the
+  // program, 100 KB of memory that the screens never use.
+  __gnu_cxx::stdio_sync_filebuf<char> out_buffer(stdout);
+  __gnu_cxx::stdio_sync_filebuf<char> err_buffer(stderr);
+  std::ostream out(&out_buffer);
+  std::ostream err(&err_buffer);
+  err.setf(std::ios_base::unitbuf);
+  err.tie(&out);
+  const CommandContext context{files, out, err, Describe, clock};
   const std::vector<std::string>& operands = request.operands;
   try {
     switch (request.action) {
@@ -71,8 +84,8 @@ int RunCollectionCommand(const StartRequest& request, const Settings& settings,
         return kExitUsage;
     }
   } catch (const RuntimeError& error) {
-    std::cout.flush();
-    std::cerr << kMessagePrefix << Describe(error) << '\n';
+    out.flush();
+    err << kMessagePrefix << Describe(error) << '\n';
     return kExitNothingOrStopped;
   }
 }
