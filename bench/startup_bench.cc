@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -208,7 +209,15 @@ BENCHMARK(BM_StartAndQuitAmong100000Files)
 
 // The peak memory at the main menu (a key typed on the title screen), next
 // to a minimal ncurses program (initscr, refresh, getch) on the same kind
-// of terminal. Counters: "program_kb", "peer_kb" and "ratio".
+// of terminal. Counters: "program_kb" and "peer_kb", the medians of the
+// runs, and "ratio". Both vary by some 100 KB from run to run: the kernel
+// maps code in aligned blocks (fault-around), and where a library's code
+// falls in them changes with its random load address.
+double MedianKB(std::vector<double> kb) {
+  std::sort(kb.begin(), kb.end());
+  return kb.empty() ? 0 : kb[kb.size() / 2];
+}
+
 void BM_PeakMemoryAtMainMenu(benchmark::State& state) {
   const fs::path dir = FreshDirectory("memory");
   const fs::path peer = BuildC(dir, "minimal",
@@ -218,24 +227,29 @@ void BM_PeakMemoryAtMainMenu(benchmark::State& state) {
                                "  return 0;\n"
                                "}\n",
                                {"-lncursesw"});
-  double program_kb = 0;
-  double peer_kb = 0;
+  std::vector<double> program_kb;
+  std::vector<double> peer_kb;
   for (auto _ : state) {
-    OnPty run({DDZ_BINARY}, dir);
+    // Each start in a directory of its own, as the first start there.
+    const fs::path start = dir / std::to_string(program_kb.size());
+    fs::create_directory(start);
+    OnPty run({DDZ_BINARY}, start);
     run.Read(0, 300);
     run.Type("x");
     run.Read(0, 300);
-    program_kb = PeakKB(run.pid());
-    OnPty minimal({peer.string()}, dir);
+    program_kb.push_back(PeakKB(run.pid()));
+    OnPty minimal({peer.string()}, start);
     minimal.Read(0, 300);
-    peer_kb = PeakKB(minimal.pid());
+    peer_kb.push_back(PeakKB(minimal.pid()));
   }
-  state.counters["program_kb"] = program_kb;
-  state.counters["peer_kb"] = peer_kb;
-  state.counters["ratio"] = peer_kb > 0 ? program_kb / peer_kb : 0;
+  const double program = MedianKB(program_kb);
+  const double minimal = MedianKB(peer_kb);
+  state.counters["program_kb"] = program;
+  state.counters["peer_kb"] = minimal;
+  state.counters["ratio"] = minimal > 0 ? program / minimal : 0;
   fs::remove_all(dir);
 }
-BENCHMARK(BM_PeakMemoryAtMainMenu)->Iterations(1);
+BENCHMARK(BM_PeakMemoryAtMainMenu)->Iterations(9);
 
 }  // namespace
 }  // namespace ddz
