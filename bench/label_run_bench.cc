@@ -19,7 +19,7 @@
 #include "labels/label_printing.h"
 #include "labels/label_state.h"
 #include "os/drives/mtools.h"
-#include "os/drives/process.h"
+#include "os/process/process.h"
 #include "os/files/dos_files.h"
 #include "os/machine.h"
 #include "os/printer/printer_channel.h"

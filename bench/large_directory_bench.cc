@@ -17,7 +17,7 @@
 
 #include "bench_machine.h"
 #include "os/drives/mtools.h"
-#include "os/drives/process.h"
+#include "os/process/process.h"
 #include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 #include "os/machine.h"

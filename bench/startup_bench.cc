@@ -28,7 +28,7 @@
 
 #include "bench/paired_times.h"
 #include "os/drives/mtools.h"
-#include "os/drives/process.h"
+#include "os/process/process.h"
 
 namespace ddz {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "os/command_interpreter.h"
 #include "os/drives/mtools.h"
-#include "os/drives/process.h"
+#include "os/process/process.h"
 #include "os/files/text_items.h"
 #include "support/screen_test.h"
 

@@ -1,6 +1,6 @@
 // Outside programs run with an argument vector and an environment of their
 // own, and killed when they take too long.
-#include "os/drives/process.h"
+#include "os/process/process.h"
 
 #include <gtest/gtest.h>
 

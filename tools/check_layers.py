@@ -16,9 +16,11 @@ std::filesystem (the platform layer is the only way to the host).
 
 Inside os/ the parts have an order too: the base (texts, errors, cells,
 input events, the clock and backend interfaces) includes nothing else of
-os/; the terminal only the base; files and drives (which need each other:
-a drive may be a diskette image) the base; the printer channel the base
-and files (a capture file is written through the file seam); the
+os/; the terminal and the process seam (outside programs started) only the
+base; files and drives (which need each other: a drive may be a diskette
+image) the base, and drives the process seam too (mtools); the printer
+channel the base, files (a capture file is written through the file seam)
+and the process seam (a print command); the
 directory listing and the demo set-up those; and the machine, the console,
 the command interpreter and the formatter it runs at the top anything below
 them.
@@ -50,12 +52,13 @@ OS_STORAGE_FILES = {"dir_listing", "demo_setup"}
 OS_PARTS_ALLOWED = {
     "os/base": set(),
     "os/terminal": {"os/base"},
-    "os/printer": {"os/base", "os/files"},
+    "os/process": {"os/base"},
+    "os/printer": {"os/base", "os/files", "os/process"},
     "os/files": {"os/base", "os/drives"},
-    "os/drives": {"os/base", "os/files"},
-    "os/storage": {"os/base", "os/files", "os/drives"},
+    "os/drives": {"os/base", "os/files", "os/process"},
+    "os/storage": {"os/base", "os/files", "os/drives", "os/process"},
     "os/top": {"os/base", "os/terminal", "os/printer", "os/files",
-               "os/drives", "os/storage"},
+               "os/drives", "os/process", "os/storage"},
 }
 # Tests, benchmarks and fuzz targets see everything; so do the preview's
 # tests (preview/tests), which are tests of their own folder.

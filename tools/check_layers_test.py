@@ -55,7 +55,10 @@ class CheckLayersTest(unittest.TestCase):
             "os/drives/image_drive.h": '#include "os/files/host_fs.h"\n',
             "os/dir_listing.h": '#include "os/files/dos_files.h"\n',
             "os/terminal/t.cc": '#include "os/cell_screen.h"\n',
-            "os/printer/p.cc": '#include "os/files/host_fs.h"\n',
+            "os/printer/p.cc": '#include "os/files/host_fs.h"\n'
+                               '#include "os/process/process.h"\n',
+            "os/drives/mtools.h": '#include "os/process/process.h"\n',
+            "os/process/process.cc": '#include "os/runtime_error.h"\n',
         }), [])
         cases = {
             "os/cp437.cc": '#include "os/files/dos_names.h"\n',
@@ -65,6 +68,8 @@ class CheckLayersTest(unittest.TestCase):
             "preview/p.cc": '#include "support/fault_loop.h"\n',
             "os/drives/d.cc": '#include "os/console.h"\n',
             "os/files/f.cc": '#include "os/dir_listing.h"\n',
+            "os/process/p.cc": '#include "os/files/host_fs.h"\n',
+            "os/process/q.cc": '#include "os/printer/printer_port.h"\n',
         }
         for name, text in cases.items():
             with self.subTest(name=name):

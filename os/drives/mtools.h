@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "os/drives/process.h"
+#include "os/process/process.h"
 #include "os/files/host_fs.h"
 #include "os/settings.h"
 

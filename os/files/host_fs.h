@@ -20,7 +20,15 @@
 namespace ddz {
 
 struct HostStat {
-  enum class Type { kFile, kDirectory, kLink, kOther, kBlockDevice };
+  enum class Type {
+    kFile,
+    kDirectory,
+    kLink,
+    kOther,
+    kBlockDevice,
+    kCharDevice,
+    kStream  // a named pipe or a socket
+  };
   Type type = Type::kOther;
   std::uintmax_t size = 0;
   std::time_t modified = 0;
@@ -30,6 +38,8 @@ struct HostStat {
   unsigned owner = 0;  // user and group ids
   unsigned group = 0;
   long modified_nanoseconds = 0;  // the fraction of a second of modified
+  // Of a device: the major number of the device it is (its driver).
+  unsigned device_major = 0;
 };
 
 // What a block device (a floppy drive) tells about itself.
@@ -39,7 +49,7 @@ struct HostDevice {
 };
 
 // One entry of a directory listing, links followed (a dangling link is
-// kLink, a pipe or socket kOther).
+// kLink).
 struct HostDirItem {
   std::string name;
   HostStat stat;

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,7 +28,13 @@ HostStat FromStat(const struct stat& info) {
     out.type = HostStat::Type::kLink;
   } else if (S_ISBLK(info.st_mode)) {
     out.type = HostStat::Type::kBlockDevice;
+  } else if (S_ISCHR(info.st_mode)) {
+    out.type = HostStat::Type::kCharDevice;
+  } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    out.type = HostStat::Type::kStream;
   }
+  if (S_ISBLK(info.st_mode) || S_ISCHR(info.st_mode))
+    out.device_major = major(info.st_rdev);
   out.size = static_cast<std::uintmax_t>(info.st_size);
   out.modified = info.st_mtime;
   out.mode = static_cast<unsigned>(info.st_mode & 07777);
@@ -208,6 +215,11 @@ class Posix : public HostFs {
         item.stat.type = HostStat::Type::kDirectory;
       } else if (!stat_each && entry->d_type == DT_BLK) {
         item.stat.type = HostStat::Type::kBlockDevice;
+      } else if (!stat_each && entry->d_type == DT_CHR) {
+        item.stat.type = HostStat::Type::kCharDevice;
+      } else if (!stat_each &&
+                 (entry->d_type == DT_FIFO || entry->d_type == DT_SOCK)) {
+        item.stat.type = HostStat::Type::kStream;
       } else if (!stat_each && entry->d_type != DT_LNK &&
                  entry->d_type != DT_UNKNOWN) {
         item.stat.type = HostStat::Type::kOther;

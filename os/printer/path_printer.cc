@@ -2,8 +2,6 @@
 #include <linux/lp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,7 +39,7 @@ PathPrinter::PathPrinter(fs::path path, std::chrono::milliseconds timeout,
 }
 
 PathPrinter::~PathPrinter() {
-  if (fd_ >= 0) CloseFor(job_kind_, fd_);
+  if (fd_ >= 0) host_->Close(fd_);
 }
 
 std::size_t PathPrinter::GatherLimit() {
@@ -50,18 +48,18 @@ std::size_t PathPrinter::GatherLimit() {
 }
 
 PathPrinter::Kind PathPrinter::KindNow() const {
-  struct stat info {};
-  if (::stat(path_.c_str(), &info) != 0) {
+  HostStat info;
+  if (host_->Stat(path_, info) != 0) {
     // A device that is not there (a printer switched off or unplugged) is
     // never taken for a file to be created.
     return UnderDev(path_) ? Kind::kMissingDevice : Kind::kFile;
   }
-  if (S_ISCHR(info.st_mode)) {
-    if (major(info.st_rdev) == kParallelPrinterMajor) return Kind::kParallel;
-    if (major(info.st_rdev) == kUsbPrinterMajor) return Kind::kUsb;
+  if (info.type == HostStat::Type::kCharDevice) {
+    if (info.device_major == kParallelPrinterMajor) return Kind::kParallel;
+    if (info.device_major == kUsbPrinterMajor) return Kind::kUsb;
     return Kind::kStream;
   }
-  if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) return Kind::kStream;
+  if (info.type == HostStat::Type::kStream) return Kind::kStream;
   return Kind::kFile;
 }
 
@@ -79,16 +77,14 @@ int PathPrinter::OpenFor(Kind kind) const {
       errno = error;
       return -1;
     }
-    default:
-      return ::open(path_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-  }
-}
-
-void PathPrinter::CloseFor(Kind kind, int fd) const {
-  if (kind == Kind::kFile) {
-    host_->Close(fd);
-  } else {
-    ::close(fd);
+    default: {
+      int fd = -1;
+      const int error =
+          host_->Open(path_, O_WRONLY | O_CLOEXEC | O_NONBLOCK, fd);
+      if (error == 0) return fd;
+      errno = error;
+      return -1;
+    }
   }
 }
 
@@ -125,7 +121,7 @@ int PathPrinter::StalledError(Kind kind, int fd) const {
 bool PathPrinter::Ready() {
   if (fd_ >= 0 && job_kind_ == Kind::kStream && ReaderGone(fd_)) {
     // Kept from an earlier check, but its reader has left since.
-    CloseFor(job_kind_, fd_);
+    host_->Close(fd_);
     fd_ = -1;
   }
   const Kind kind = fd_ >= 0 ? job_kind_ : KindNow();
@@ -159,7 +155,7 @@ bool PathPrinter::Ready() {
                                                : PrinterDeviceKind::kParallel,
                             status) == PrinterState::kReady;
   }
-  if (fd != fd_) CloseFor(kind, fd);
+  if (fd != fd_) host_->Close(fd);
   return ready;
 }
 
@@ -185,19 +181,32 @@ void PathPrinter::Write(std::string_view bytes) {
     const bool device = kind == Kind::kParallel || kind == Kind::kUsb;
     return device && error == ENOSPC ? err::kOutOfPaper : err::kDeviceFault;
   };
+  const SendTarget target{
+      .write =
+          [this, fd](std::string_view part, std::size_t& done) {
+            return host_->Write(fd, part.data(), part.size(), done);
+          },
+      .poll_writable =
+          [fd](std::chrono::milliseconds timeout, short& revents) {
+            pollfd wait{fd, POLLOUT, 0};
+            const int ready =
+                ::poll(&wait, 1, static_cast<int>(timeout.count()));
+            revents = wait.revents;
+            return ready;
+          }};
   try {
-    SendAll(fd, bytes, timeout_, error_of,
+    SendAll(target, bytes, timeout_, error_of,
             [this, kind, fd] { return StalledError(kind, fd); });
   } catch (...) {
     // The print run is abandoned; the next one opens the destination anew.
-    CloseFor(kind, fd_);
+    host_->Close(fd_);
     fd_ = -1;
     throw;
   }
 }
 
 void PathPrinter::StopJob() {
-  if (fd_ >= 0) CloseFor(job_kind_, fd_);
+  if (fd_ >= 0) host_->Close(fd_);
   fd_ = -1;
 }
 
@@ -213,17 +222,12 @@ void PathPrinter::EndJob() {
       WaitUntilWritable(fd, timeout_,
                         [this, kind, fd] { return StalledError(kind, fd); });
     } catch (...) {
-      CloseFor(kind, fd_);
+      host_->Close(fd_);
       fd_ = -1;
       throw;
     }
   }
-  int result = 0;
-  if (job_kind_ == Kind::kFile) {
-    result = host_->Close(fd_);
-  } else if (::close(fd_) != 0 && errno != EINTR) {
-    result = errno;
-  }
+  const int result = host_->Close(fd_);
   fd_ = -1;
   if (result != 0) throw RuntimeError(err::kDeviceFault, path_.string());
 }

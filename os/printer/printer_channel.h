@@ -16,8 +16,6 @@
 #ifndef DDZ_OS_PRINTER_PRINTER_CHANNEL_H_
 #define DDZ_OS_PRINTER_PRINTER_CHANNEL_H_
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -27,6 +25,7 @@
 
 #include "os/files/host_fs.h"
 #include "os/printer/printer_port.h"
+#include "os/process/process.h"
 #include "os/settings.h"
 
 namespace ddz {
@@ -59,7 +58,6 @@ class PathPrinter : public PrinterPort {
   enum class Kind { kMissingDevice, kFile, kParallel, kUsb, kStream };
   Kind KindNow() const;
   int OpenFor(Kind kind) const;
-  void CloseFor(Kind kind, int fd) const;
   // Appends bytes to the job's file; a failure cuts the file back to its
   // length before the job and throws.
   void AppendToFile(std::string_view bytes);
@@ -78,14 +76,16 @@ class PathPrinter : public PrinterPort {
 // The directories a command name is looked for in when PATH is not set.
 inline constexpr char kDefaultCommandPath[] = "/usr/bin:/bin";
 
-// A pipe to a command run through /bin/sh -c; its output is discarded.
+// A pipe to a command run through /bin/sh -c, started through processes;
+// its output is discarded.
 class PipePrinter : public PrinterPort {
  public:
   // search_path: the program's PATH, which the shell looks the command up
   // in.
   explicit PipePrinter(std::string command,
                        std::chrono::milliseconds timeout = kPrinterTimeout,
-                       std::string search_path = kDefaultCommandPath);
+                       std::string search_path = kDefaultCommandPath,
+                       Processes& processes = HostProcesses());
   ~PipePrinter() override;
   PipePrinter(const PipePrinter&) = delete;
   PipePrinter& operator=(const PipePrinter&) = delete;
@@ -110,15 +110,16 @@ class PipePrinter : public PrinterPort {
   void Abandon();
   // Ends a command that overran the time-out (SIGTERM to its process
   // group, SIGKILL a second later).
-  void StopCommand(pid_t pid);
+  void StopCommand(std::unique_ptr<PipedProcess> command);
   void ReapFinished();
 
   std::string command_;
   std::chrono::milliseconds timeout_;
   std::string search_path_;
-  int fd_ = -1;
-  pid_t pid_ = -1;
-  std::vector<pid_t> still_running_;
+  Processes* processes_;
+  std::unique_ptr<PipedProcess> running_;  // the job's command
+  // Commands of earlier jobs not yet collected.
+  std::vector<std::unique_ptr<PipedProcess>> still_running_;
   int label_lines_ = 0;
 };
 

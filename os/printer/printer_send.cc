@@ -38,23 +38,25 @@ void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
   }
 }
 
-void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
+void SendAll(const SendTarget& target, std::string_view bytes,
+             std::chrono::milliseconds timeout,
              const std::function<int(int)>& error_of,
              const std::function<int()>& stalled) {
   using Clock = std::chrono::steady_clock;
   auto deadline = Clock::now() + timeout;
   bool woken_in_vain = false;
   while (!bytes.empty()) {
-    const ssize_t sent = ::write(fd, bytes.data(), bytes.size());
-    if (sent > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(sent));
+    std::size_t sent = 0;
+    const int failure = target.write(bytes, sent);
+    if (failure == 0 && sent > 0) {
+      bytes.remove_prefix(sent);
       deadline = Clock::now() + timeout;
       woken_in_vain = false;
       continue;
     }
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-      throw RuntimeError(error_of(errno), "printer");
+    if (failure == EINTR) continue;
+    if (failure != 0 && failure != EAGAIN && failure != EWOULDBLOCK) {
+      throw RuntimeError(error_of(failure), "printer");
     }
     if (int error = stalled(); error != 0) throw RuntimeError(error, "printer");
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -66,12 +68,12 @@ void SendAll(int fd, std::string_view bytes, std::chrono::milliseconds timeout,
       std::this_thread::sleep_for(
           std::min(left, std::chrono::milliseconds(20)));
     }
-    pollfd wait{fd, POLLOUT, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left.count()));
+    short revents = 0;
+    const int ready = target.poll_writable(left, revents);
     if (ready < 0 && errno != EINTR)
       throw RuntimeError(err::kDeviceFault, "printer");
-    if (ready > 0 && (wait.revents & (POLLERR | POLLNVAL)) != 0 &&
-        (wait.revents & POLLOUT) == 0) {
+    if (ready > 0 && (revents & (POLLERR | POLLNVAL)) != 0 &&
+        (revents & POLLOUT) == 0) {
       throw RuntimeError(err::kDeviceFault, "printer");
     }
     woken_in_vain = ready > 0;

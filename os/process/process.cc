@@ -1,16 +1,19 @@
-#include "os/drives/process.h"
+#include "os/process/process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace ddz {
 namespace {
@@ -68,6 +71,147 @@ int WaitFor(pid_t pid) {
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+// Waits up to timeout for the child to end; true with its status when it
+// did (and it has been collected).
+bool WaitForChild(pid_t pid, std::chrono::milliseconds timeout, int& status) {
+  const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd >= 0) {
+    pollfd wait{pidfd, POLLIN, 0};
+    while (::poll(&wait, 1, static_cast<int>(timeout.count())) < 0 &&
+           errno == EINTR) {
+    }
+    ::close(pidfd);
+    return ::waitpid(pid, &status, WNOHANG) == pid;
+  }
+  // No process descriptors on this kernel: look now and then.
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (true) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// A second descriptor on the read side of the pipe whose write end is fd,
+// or -1 when the system gives none.
+int OpenReadEnd(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+void CloseOnce(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+class HostPipedProcess : public PipedProcess {
+ public:
+  HostPipedProcess(pid_t pid, int fd) : pid_(pid), fd_(fd) {}
+  ~HostPipedProcess() override {
+    CloseOnce(fd_);
+    CloseOnce(probe_);
+  }
+  HostPipedProcess(const HostPipedProcess&) = delete;
+  HostPipedProcess& operator=(const HostPipedProcess&) = delete;
+
+  int Write(std::string_view bytes, std::size_t& done) override {
+    done = 0;
+    const ssize_t sent = ::write(fd_, bytes.data(), bytes.size());
+    if (sent < 0) return errno;
+    done = static_cast<std::size_t>(sent);
+    return 0;
+  }
+  int PollWritable(std::chrono::milliseconds timeout, short& revents) override {
+    pollfd wait{fd_, POLLOUT, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(timeout.count()));
+    revents = wait.revents;
+    return ready;
+  }
+  void CloseInput() override {
+    // A read end of our own keeps the pipe, and what the program left in
+    // it, beyond the program's end; it reads nothing, so the program still
+    // sees the end of its input.
+    if (fd_ < 0) return;
+    probe_ = OpenReadEnd(fd_);
+    CloseOnce(fd_);
+  }
+  bool WaitForEnd(std::chrono::milliseconds timeout, int& exit_code) override {
+    int status = 0;
+    if (!collected_ && WaitForChild(pid_, timeout, status)) {
+      collected_ = true;
+      exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    exit_code = exit_code_;
+    return collected_;
+  }
+  int Unread() override {
+    int count = 0;
+    if (probe_ < 0 || ::ioctl(probe_, FIONREAD, &count) != 0) count = 0;
+    CloseOnce(probe_);
+    return count;
+  }
+  bool Collected() override {
+    if (!collected_) {
+      int status = 0;
+      const pid_t result = ::waitpid(pid_, &status, WNOHANG);
+      collected_ = result == pid_ || (result < 0 && errno == ECHILD);
+    }
+    return collected_;
+  }
+  void SignalGroup(int signal_number) override {
+    if (!collected_) ::kill(-pid_, signal_number);
+  }
+
+ private:
+  pid_t pid_;
+  int fd_;
+  int probe_ = -1;
+  bool collected_ = false;
+  int exit_code_ = -1;
+};
+
+int StartPipedProcess(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& environment, bool quiet,
+                      bool own_group, std::unique_ptr<PipedProcess>& process) {
+  if (argv.empty()) return EINVAL;
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+  if (quiet) {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
+                                     O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  }
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(
+      &attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF |
+                                      (own_group ? POSIX_SPAWN_SETPGROUP : 0)));
+  std::vector<char*> args = CStrings(argv);
+  std::vector<char*> env = CStrings(environment);
+  pid_t pid = -1;
+  const int spawned = ::posix_spawnp(&pid, args[0], &actions, &attributes,
+                                     args.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  ::close(fds[0]);
+  if (spawned != 0) {
+    ::close(fds[1]);
+    return spawned;
+  }
+  ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  process = std::make_unique<HostPipedProcess>(pid, fds[1]);
+  return 0;
 }
 
 }  // namespace
@@ -161,6 +305,12 @@ class Host : public Processes {
                     const std::vector<std::string>& environment,
                     double timeout_seconds) override {
     return RunProcess(argv, environment, timeout_seconds);
+  }
+  int StartPiped(const std::vector<std::string>& argv,
+                 const std::vector<std::string>& environment, bool quiet,
+                 bool own_group,
+                 std::unique_ptr<PipedProcess>& process) override {
+    return StartPipedProcess(argv, environment, quiet, own_group, process);
   }
   bool IsProgram(const std::filesystem::path& path) override {
     struct stat info {};
