@@ -12,6 +12,7 @@
 
 #include "preview/escp_reader.h"
 #include "preview/glyph_font.h"
+#include "preview/host_output.h"
 #include "preview/label_templates.h"
 #include "preview/options.h"
 #include "preview/page_files.h"
@@ -29,19 +30,17 @@ constexpr char kProgram[] = "dororedidiz-preview";
 constexpr int kUsageError = 2;
 constexpr int kWriteError = 1;
 
-// The whole stream of the file, or of standard input for "-"; false when
-// it cannot be opened or a read fails (a directory, a device error).
+// The whole stream of the file (read through the file seam), or of
+// standard input for "-"; false when it cannot be opened or a read fails
+// (a directory, a device error).
 bool ReadInput(const std::string& name, std::string& bytes) {
-  std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (name != "-") return ReadWholeFile(ddz::PosixHostFs(), name, bytes) == 0;
   std::vector<char> buffer(1 << 16);
   std::size_t n = 0;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), stdin)) > 0) {
     bytes.append(buffer.data(), n);
   }
-  const bool ok = std::ferror(file) == 0;
-  if (file != stdin) std::fclose(file);
-  return ok;
+  return std::ferror(stdin) == 0;
 }
 
 // One line on standard error for all codes the reader skipped.

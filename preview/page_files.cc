@@ -1,14 +1,12 @@
 #include "preview/page_files.h"
 
-#include <fcntl.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <regex>
 
-#include "os/drives/random_names.h"
+#include "preview/host_output.h"
 #include "preview/png_writer.h"
 
 namespace ddz::preview {
@@ -46,23 +44,8 @@ std::string PageFileName(int number) {
 PageFiles::PageFiles(std::string directory, HostFs& host)
     : directory_(std::move(directory)), host_(host) {}
 
-int PageFiles::MakeDirectories(const fs::path& dir) {
-  HostStat info;
-  int error = host_.Stat(dir, info);
-  if (error != ENOENT) return error;
-  const fs::path parent = dir.parent_path();
-  if (!parent.empty() && parent != dir) {
-    if ((error = MakeDirectories(parent)) != 0) return error;
-  }
-  error = host_.MakeDirectory(dir, 0777);
-  if (error == EEXIST) return 0;
-  // The new directory lasts, and the pages written into it with it.
-  if (error == 0) error = host_.SyncDirectory(parent.empty() ? "." : parent);
-  return error;
-}
-
 bool PageFiles::Open(std::string& error) {
-  int failure = MakeDirectories(directory_);
+  int failure = MakeDirectories(host_, directory_);
   HostStat info;
   if (failure == 0) failure = host_.Stat(directory_, info);
   if (failure == 0 && info.type != HostStat::Type::kDirectory) {
@@ -81,30 +64,6 @@ bool PageFiles::Open(std::string& error) {
   }
   next_ = HighestPage(items) + 1;
   return true;
-}
-
-int PageFiles::CreateTemporary(fs::path& temp, int& fd) {
-  int error = EEXIST;
-  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-    temp = fs::path(directory_) / (".page-" + RandomLetters(6));
-    // Readable like any file the user makes.
-    error = host_.OpenCreating(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                               0666, fd);
-  }
-  return error;
-}
-
-int PageFiles::WriteWhole(int fd, const std::string& bytes) {
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t done = 0;
-    if (const int error =
-            host_.Write(fd, bytes.data() + at, bytes.size() - at, done)) {
-      return error;
-    }
-    if (done == 0) return EIO;
-    at += done;
-  }
-  return 0;
 }
 
 // The rename refuses to replace a file, so two jobs never take the same
@@ -128,12 +87,14 @@ std::string PageFiles::Write(const PageImage& image, int pixels_per_metre,
   const fs::path directory(directory_);
   fs::path temp;
   int fd = -1;
-  if (const int failure = CreateTemporary(temp, fd)) {
+  // Readable like any file the user makes.
+  if (const int failure =
+          CreateTemporary(host_, directory, ".page-", 0666, temp, fd)) {
     error = "Datei in " + directory_ + " kann nicht angelegt werden" +
             Reason(failure);
     return {};
   }
-  int failure = WriteWhole(fd, bytes);
+  int failure = WriteWhole(host_, fd, bytes);
   if (failure == 0) failure = host_.Sync(fd);
   const int closed = host_.Close(fd);
   if (failure == 0) failure = closed;

@@ -30,11 +30,6 @@ class PageFiles {
                     std::string& error);
 
  private:
-  // Makes dir and the directories above it that are missing.
-  int MakeDirectories(const std::filesystem::path& dir);
-  // Makes a new temporary file in the directory, open for writing.
-  int CreateTemporary(std::filesystem::path& temp, int& fd);
-  int WriteWhole(int fd, const std::string& bytes);
   // Gives temp the name target unless a file has that name (EEXIST).
   int Publish(const std::filesystem::path& temp,
               const std::filesystem::path& target);

@@ -24,12 +24,11 @@ constexpr int kPerLine = 120;
 constexpr int kStroke = 8;  // a printed line, 0.8 pt as in the page images
 constexpr char kFontFamily[] = "DejaVu Sans Mono";
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data,
-                           unsigned int length) {
-  auto* file = static_cast<std::FILE*>(closure);
-  return std::fwrite(data, 1, length, file) == length
-             ? CAIRO_STATUS_SUCCESS
-             : CAIRO_STATUS_WRITE_ERROR;
+cairo_status_t AppendToString(void* closure, const unsigned char* data,
+                              unsigned int length) {
+  static_cast<std::string*>(closure)->append(
+      reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
 }
 
 // Box characters as filled rectangles of grey.
@@ -89,10 +88,10 @@ struct PdfDocument::Cairo {
   void DrawRun(const escp::Run& run, int line, int area_top, double right);
 };
 
-PdfDocument::PdfDocument(std::FILE* file) : cairo_(new Cairo) {
+PdfDocument::PdfDocument(std::string& out) : cairo_(new Cairo) {
   // The page size is set for every page before it is drawn on.
   cairo_->surface = cairo_pdf_surface_create_for_stream(
-      WriteToFile, file, kPointsPerInch, kPointsPerInch);
+      AppendToString, &out, kPointsPerInch, kPointsPerInch);
   cairo_pdf_surface_set_metadata(cairo_->surface, CAIRO_PDF_METADATA_CREATOR,
                                  "dororedidiz-preview");
   cairo_->cr = cairo_create(cairo_->surface);

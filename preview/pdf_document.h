@@ -5,7 +5,6 @@
 #ifndef DDZ_PREVIEW_PDF_DOCUMENT_H_
 #define DDZ_PREVIEW_PDF_DOCUMENT_H_
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -26,8 +25,8 @@ struct PlacedLines {
 
 class PdfDocument {
  public:
-  // Writes to `file`, which stays open and is the caller's.
-  explicit PdfDocument(std::FILE* file);
+  // Appends the document's bytes to `out` as cairo makes them.
+  explicit PdfDocument(std::string& out);
   ~PdfDocument();
   PdfDocument(const PdfDocument&) = delete;
   PdfDocument& operator=(const PdfDocument&) = delete;
@@ -39,7 +38,7 @@ class PdfDocument {
   // A thin line round the box.
   void Outline(const PointBox& box);
   // Ends the last page and the document; false with a reason in `error`
-  // when cairo or the file failed.
+  // when cairo failed.
   bool Finish(std::string& error);
 
  private:

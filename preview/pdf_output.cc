@@ -1,17 +1,14 @@
 #include "preview/pdf_output.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
+#include "preview/host_output.h"
 #include "preview/pdf_document.h"
 #include "preview/sheet_layout.h"
 
@@ -81,11 +78,11 @@ int DrawSheets(PdfDocument& pdf, const PdfJob& job, std::string& error) {
   return clipped;
 }
 
-}  // namespace
-
-PdfResult WritePdf(std::FILE* file, const PdfJob& job) {
+// The job's PDF into out; the error and its status when the job cannot be
+// laid out.
+PdfResult MakePdf(const PdfJob& job, std::string& out) {
   PdfResult result;
-  PdfDocument pdf(file);
+  PdfDocument pdf(out);
   if (job.sheet != nullptr) {
     result.clipped = DrawSheets(pdf, job, result.error);
     if (result.clipped < 0) {
@@ -96,81 +93,94 @@ PdfResult WritePdf(std::FILE* file, const PdfJob& job) {
   } else {
     DrawPlainPages(pdf, job);
   }
-  if (!pdf.Finish(result.error) || std::fflush(file) != 0 ||
-      std::ferror(file) != 0) {
+  if (!pdf.Finish(result.error)) {
     if (result.error.empty()) result.error = "Schreibfehler";
     result.status = 1;
   }
   return result;
 }
 
-PdfResult WritePdf(const std::string& path, const PdfJob& job) {
-  if (path == "-") return WritePdf(stdout, job);
-  const fs::path target(path);
-  const fs::path directory =
-      target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (directory / ".pdf-XXXXXX").string();
-  const int fd = mkstemp(temp.data());
-  std::FILE* file = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-  if (file == nullptr) {
-    if (fd >= 0) {
-      close(fd);
-      unlink(temp.c_str());
+// Writes all bytes into the pipe to lp, waiting whenever it is full: 0 or
+// the errno of the failure.
+int SendToPipe(PipedProcess& lp, std::string_view bytes) {
+  while (!bytes.empty()) {
+    std::size_t done = 0;
+    const int error = lp.Write(bytes, done);
+    if (error == EINTR) continue;
+    if (error == EAGAIN || error == EWOULDBLOCK || (error == 0 && done == 0)) {
+      short revents = 0;
+      if (lp.PollWritable(std::chrono::hours(1), revents) < 0 &&
+          errno != EINTR) {
+        return errno;
+      }
+      continue;
     }
-    return {.error = path + " kann nicht angelegt werden", .status = 1};
+    if (error != 0) return error;
+    bytes.remove_prefix(done);
   }
-  // Readable like any file the user makes (mkstemp makes it private).
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  PdfResult result = WritePdf(file, job);
-  if (std::fclose(file) != 0 && result.error.empty()) {
-    result = {.error = "Schreibfehler in " + path, .status = 1};
+  return 0;
+}
+
+std::vector<std::string> ThisEnvironment() {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry)
+    environment.emplace_back(*entry);
+  return environment;
+}
+
+}  // namespace
+
+PdfResult WritePdf(std::FILE* file, const PdfJob& job) {
+  std::string bytes;
+  PdfResult result = MakePdf(job, bytes);
+  if (!result.error.empty()) return result;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+      std::fflush(file) != 0 || std::ferror(file) != 0) {
+    result.error = "Schreibfehler";
+    result.status = 1;
   }
-  if (result.error.empty() && std::rename(temp.c_str(), path.c_str()) != 0) {
-    result = {.error = path + " kann nicht angelegt werden", .status = 1};
-  }
-  if (!result.error.empty()) unlink(temp.c_str());
   return result;
 }
 
-PdfResult PrintPdfWithLp(const PdfJob& job) {
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) {
-    return {.error = "lp kann nicht gestartet werden", .status = 1};
-  }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-  char lp[] = "lp";
-  char* argv[] = {lp, nullptr};
-  pid_t pid = -1;
-  const int spawned =
-      posix_spawnp(&pid, "lp", &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(fds[0]);
-  if (spawned != 0) {
-    ::close(fds[1]);
-    return {.error = spawned == ENOENT ? "lp nicht gefunden (Paket cups-client)"
+PdfResult WritePdf(const std::string& path, const PdfJob& job, HostFs& host) {
+  if (path == "-") return WritePdf(stdout, job);
+  std::string bytes;
+  PdfResult result = MakePdf(job, bytes);
+  if (!result.error.empty()) return result;
+  // Readable like any file the user makes.
+  const Replaced replaced = ReplaceFile(host, path, ".pdf-", 0666, bytes);
+  if (replaced.error == 0) return result;
+  result.status = 1;
+  result.error = replaced.failed == Replaced::Step::kWrite
+                     ? "Schreibfehler in " + path
+                     : path + " kann nicht angelegt werden";
+  return result;
+}
+
+PdfResult PrintPdfWithLp(const PdfJob& job, Processes& processes) {
+  // Nothing goes to the printer for a job that cannot be laid out.
+  std::string bytes;
+  PdfResult result = MakePdf(job, bytes);
+  if (!result.error.empty()) return result;
+  std::unique_ptr<PipedProcess> lp;
+  const int started =
+      processes.StartPiped({"lp"}, ThisEnvironment(), /*quiet=*/false,
+                           /*own_group=*/false, lp);
+  if (started != 0) {
+    return {.error = started == ENOENT ? "lp nicht gefunden (Paket cups-client)"
                                        : "lp kann nicht gestartet werden",
             .status = 1};
   }
   // An lp that ends early makes the write fail, not the preview die.
   std::signal(SIGPIPE, SIG_IGN);
-  std::FILE* file = fdopen(fds[1], "wb");
-  PdfResult result;
-  if (file == nullptr) {
-    ::close(fds[1]);
-    result = {.error = "lp kann nicht gestartet werden", .status = 1};
-  } else {
-    result = WritePdf(file, job);
-    std::fclose(file);
+  if (SendToPipe(*lp, bytes) != 0) {
+    result = {.error = "Schreibfehler", .status = 1};
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  lp->CloseInput();
+  int exit_code = 0;
+  while (!lp->WaitForEnd(std::chrono::hours(1), exit_code)) {
   }
-  if (result.error.empty() &&
-      (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+  if (result.error.empty() && exit_code != 0) {
     result = {.error = "lp hat den Druck nicht angenommen", .status = 1};
   }
   return result;

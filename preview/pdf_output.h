@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "os/files/host_fs.h"
+#include "os/process/process.h"
 #include "preview/escp_reader.h"
 #include "preview/label_templates.h"
 #include "preview/options.h"
@@ -33,13 +35,16 @@ struct PdfResult {
   int clipped = 0;    // labels that reach past their cell
 };
 
-// "-" writes to standard output; a file appears whole or not at all.
-PdfResult WritePdf(const std::string& path, const PdfJob& job);
+// "-" writes to standard output; a file appears whole or not at all
+// (written through host).
+PdfResult WritePdf(const std::string& path, const PdfJob& job,
+                   HostFs& host = PosixHostFs());
 // Into an open file, which stays open.
 PdfResult WritePdf(std::FILE* file, const PdfJob& job);
 // To the standard input of the CUPS command lp (found on PATH, run without
-// a shell); its failure is the job's.
-PdfResult PrintPdfWithLp(const PdfJob& job);
+// a shell, started through processes); its failure is the job's.
+PdfResult PrintPdfWithLp(const PdfJob& job,
+                         Processes& processes = HostProcesses());
 
 }  // namespace ddz::preview
 

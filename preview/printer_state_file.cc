@@ -1,13 +1,9 @@
 #include "preview/printer_state_file.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <system_error>
+
+#include "preview/host_output.h"
 
 namespace ddz::preview {
 namespace {
@@ -36,10 +32,11 @@ std::string StateFilePath(const std::string& png_directory,
   return (base / "dororedidiz-preview" / "printer-state").string();
 }
 
-escp::PrinterState LoadPrinterState(const std::string& path) {
+escp::PrinterState LoadPrinterState(const std::string& path, HostFs& host) {
   escp::PrinterState state;
-  if (path.empty()) return state;
-  std::ifstream in(path);
+  std::string bytes;
+  if (path.empty() || ReadWholeFile(host, path, bytes) != 0) return state;
+  std::istringstream in(bytes);
   std::string magic;
   if (!std::getline(in, magic) || magic != kMagic) return state;
   unsigned style = 0;
@@ -63,31 +60,24 @@ escp::PrinterState LoadPrinterState(const std::string& path) {
   return state;
 }
 
-bool SavePrinterState(const std::string& path,
-                      const escp::PrinterState& state) {
+bool SavePrinterState(const std::string& path, const escp::PrinterState& state,
+                      HostFs& host) {
   if (path.empty()) return false;
-  std::error_code ec;
   const fs::path target(path);
-  if (target.has_parent_path())
-    fs::create_directories(target.parent_path(), ec);
+  if (target.has_parent_path() &&
+      MakeDirectories(host, target.parent_path()) != 0) {
+    return false;
+  }
   std::ostringstream text;
   text << kMagic << "\n"
        << static_cast<unsigned>(state.style) << " " << state.double_width << " "
        << state.x << " " << state.line_open << " " << state.tabs.size();
   for (int tab : state.tabs) text << " " << tab;
   text << "\n";
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const std::string bytes = text.str();
-  const bool written = ::write(fd, bytes.data(), bytes.size()) ==
-                       static_cast<ssize_t>(bytes.size());
-  if (::close(fd) != 0 || !written ||
-      std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  // Only the user's own, as the state of the user's runs.
+  return ReplaceFile(host, target, target.filename().string() + ".", 0600,
+                     text.str())
+             .error == 0;
 }
 
 }  // namespace ddz::preview

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "os/files/host_fs.h"
 #include "preview/escp_reader.h"
 
 namespace ddz::preview {
@@ -22,10 +23,13 @@ std::string StateFilePath(const std::string& png_directory,
 
 // The state the file holds; a switched-on printer's (nothing set) when it
 // is missing or unreadable.
-escp::PrinterState LoadPrinterState(const std::string& path);
-// Writes the state to a temporary file renamed over the old one; false when
-// that fails (the pages are written all the same).
-bool SavePrinterState(const std::string& path, const escp::PrinterState& state);
+escp::PrinterState LoadPrinterState(const std::string& path,
+                                    HostFs& host = PosixHostFs());
+// Writes the state to a temporary file synced and renamed over the old one
+// (a crash leaves the old state or the new one); false when that fails (the
+// pages are written all the same).
+bool SavePrinterState(const std::string& path, const escp::PrinterState& state,
+                      HostFs& host = PosixHostFs());
 
 }  // namespace ddz::preview
 
