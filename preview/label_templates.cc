@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "os/cp437.h"
+#include "preview/host_output.h"
 #include "preview/point_box.h"
 
 namespace ddz::preview {
@@ -46,11 +47,17 @@ using XmlDoc = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 
 // Parses without touching the network and without libxml2's own messages
 // on standard error: the caller says what went wrong.
-XmlDoc Parse(const std::string& path, std::string& error) {
+XmlDoc Parse(HostFs& host, const std::string& path, std::string& error) {
+  std::string bytes;
+  if (ReadWholeFile(host, path, bytes) != 0 ||
+      bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    error = "Vorlagendatei " + path + " kann nicht gelesen werden";
+    return nullptr;
+  }
   xmlResetLastError();
-  XmlDoc doc(
-      xmlReadFile(path.c_str(), nullptr,
-                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  XmlDoc doc(xmlReadMemory(
+      bytes.data(), static_cast<int>(bytes.size()), path.c_str(), nullptr,
+      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
   if (doc == nullptr) {
     const xmlError* last = xmlGetLastError();
     error = "Vorlagendatei " + path +
@@ -139,17 +146,21 @@ std::optional<double> ParseLength(std::string_view text) {
   return std::nullopt;
 }
 
-std::vector<PaperSize> PaperSizes(const std::string& paper_sizes_file) {
+std::vector<PaperSize> PaperSizes(const std::string& paper_sizes_file,
+                                  HostFs& host) {
   std::vector<PaperSize> papers = {
       {"A4", 210 * kPointsPerMm, 297 * kPointsPerMm},
       {"A5", 148 * kPointsPerMm, 210 * kPointsPerMm},
       {"US-Letter", 8.5 * 72, 11 * 72},
       {"US-Legal", 8.5 * 72, 14 * 72},
   };
-  std::error_code ec;
-  if (!fs::is_regular_file(paper_sizes_file, ec)) return papers;
+  HostStat info;
+  if (host.Stat(paper_sizes_file, info) != 0 ||
+      info.type != HostStat::Type::kFile) {
+    return papers;
+  }
   std::string error;
-  const XmlDoc doc = Parse(paper_sizes_file, error);
+  const XmlDoc doc = Parse(host, paper_sizes_file, error);
   if (doc == nullptr) return papers;
   for (xmlNode* node = xmlDocGetRootElement(doc.get())->children;
        node != nullptr; node = node->next) {
@@ -166,9 +177,9 @@ std::vector<PaperSize> PaperSizes(const std::string& paper_sizes_file) {
 
 bool ReadTemplateFile(const std::string& path,
                       const std::vector<PaperSize>& papers,
-                      std::vector<LabelTemplate>& templates,
-                      std::string& error) {
-  const XmlDoc doc = Parse(path, error);
+                      std::vector<LabelTemplate>& templates, std::string& error,
+                      HostFs& host) {
+  const XmlDoc doc = Parse(host, path, error);
   if (doc == nullptr) return false;
   xmlNode* root = xmlDocGetRootElement(doc.get());
   if (root == nullptr || !Named(root, "Glabels-templates")) {
@@ -204,17 +215,19 @@ bool ReadTemplateFile(const std::string& path,
 }
 
 bool LoadTemplates(const std::string& directory, const std::string& user_file,
-                   std::vector<LabelTemplate>& templates, std::string& error) {
+                   std::vector<LabelTemplate>& templates, std::string& error,
+                   HostFs& host) {
   const fs::path dir(directory);
   const std::vector<PaperSize> papers =
-      PaperSizes((dir / "paper-sizes.xml").string());
+      PaperSizes((dir / "paper-sizes.xml").string(), host);
   std::vector<std::string> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    const std::string name = entry.path().filename().string();
+  std::vector<HostDirItem> items;
+  host.ListNames(dir, items);  // a package that is not there has none
+  for (const HostDirItem& item : items) {
+    const std::string& name = item.name;
     if (name.size() > 14 &&
         name.compare(name.size() - 14, 14, "-templates.xml") == 0) {
-      files.push_back(entry.path().string());
+      files.push_back((dir / name).string());
     }
   }
   std::sort(files.begin(), files.end());
@@ -226,10 +239,10 @@ bool LoadTemplates(const std::string& directory, const std::string& user_file,
   for (const std::string& file : files) {
     // A damaged file of the package takes no part; the others serve.
     std::string ignored;
-    ReadTemplateFile(file, papers, templates, ignored);
+    ReadTemplateFile(file, papers, templates, ignored, host);
   }
   if (!user_file.empty() &&
-      !ReadTemplateFile(user_file, papers, templates, error)) {
+      !ReadTemplateFile(user_file, papers, templates, error, host)) {
     return false;
   }
   return true;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "os/files/host_fs.h"
+
 namespace ddz::preview {
 
 // Where the package keeps its template files.
@@ -56,7 +58,8 @@ std::optional<double> ParseLength(std::string_view text);
 
 // The paper sizes the templates name; those of a paper-sizes.xml file are
 // added to the usual ones when the file is there.
-std::vector<PaperSize> PaperSizes(const std::string& paper_sizes_file);
+std::vector<PaperSize> PaperSizes(const std::string& paper_sizes_file,
+                                  HostFs& host = PosixHostFs());
 
 // The rectangular templates of one file added to `templates` (a template
 // that names another of the same brand as its equivalent is a copy of it
@@ -64,15 +67,16 @@ std::vector<PaperSize> PaperSizes(const std::string& paper_sizes_file);
 // cannot be read or is not a template file.
 bool ReadTemplateFile(const std::string& path,
                       const std::vector<PaperSize>& papers,
-                      std::vector<LabelTemplate>& templates,
-                      std::string& error);
+                      std::vector<LabelTemplate>& templates, std::string& error,
+                      HostFs& host = PosixHostFs());
 
 // The package's templates (when the directory exists) and the user's file
 // (when one is named); false with a German reason in `error` when the
 // user's file cannot be read, or when there is neither that nor the
 // package (the reason then names the package to install).
 bool LoadTemplates(const std::string& directory, const std::string& user_file,
-                   std::vector<LabelTemplate>& templates, std::string& error);
+                   std::vector<LabelTemplate>& templates, std::string& error,
+                   HostFs& host = PosixHostFs());
 
 // The template named "brand part", letter case aside; nullptr when there is
 // none.

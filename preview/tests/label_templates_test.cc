@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "os/testing/faulty_host_fs.h"
 #include "preview/tests/temp_dir_test_base.h"
 
 namespace ddz::preview {
@@ -124,6 +127,41 @@ TEST_F(TemplateFailureTest, WithoutThePackageOnlyTheUsersFileServes) {
   EXPECT_FALSE(LoadTemplates(no_package, (dir_ / "broken.xml").string(),
                              templates, error));
   EXPECT_NE(error.find("broken.xml"), std::string::npos);
+}
+
+// The package's directory is listed and its files read through the file
+// seam: a package file that cannot be read takes no part, the user's file
+// that cannot be read is the reason given.
+TEST_F(TemplateFailureTest, TheFilesAreReadThroughTheFileSeam) {
+  const std::filesystem::path package = dir_ / "package";
+  std::filesystem::create_directories(package);
+  std::filesystem::copy_file(kTestTemplates, package / "test-templates.xml");
+  FaultyHostFs host;
+  std::vector<LabelTemplate> templates;
+  std::string error;
+  ASSERT_TRUE(LoadTemplates(package.string(), "", templates, error, host));
+  EXPECT_EQ(templates.size(), 3u);
+  EXPECT_EQ(host.listings(), 1);
+  const int calls = host.calls();
+  int refused = 0;
+  for (int call = 1; call <= calls; ++call) {
+    host.Reset();
+    host.FailCall(call, EIO);
+    templates.clear();
+    if (!LoadTemplates(package.string(), "", templates, error, host)) {
+      ++refused;
+      EXPECT_NE(error.find("keine Etikettenvorlagen"), std::string::npos);
+    }
+    EXPECT_TRUE(host.fault_hit());
+  }
+  EXPECT_EQ(refused, 1);  // the listing; a file that fails is left out
+  host.Reset();
+  host.FailCall(3, EIO);  // the user's file: stat of paper sizes, list, open
+  templates.clear();
+  EXPECT_FALSE(LoadTemplates((dir_ / "none").string(), kTestTemplates,
+                             templates, error, host));
+  EXPECT_NE(error.find("kann nicht gelesen werden"), std::string::npos)
+      << error;
 }
 
 }  // namespace
