@@ -87,26 +87,34 @@ int ReadWholeFile(HostFs& host, const fs::path& path, std::string& bytes) {
   return error != 0 ? error : closed;
 }
 
-Replaced ReplaceFile(HostFs& host, const fs::path& target,
-                     std::string_view temp_stem, unsigned mode,
-                     std::string_view bytes) {
-  const fs::path dir =
-      target.has_parent_path() ? target.parent_path() : fs::path(".");
-  fs::path temp;
+Written WriteTemporary(HostFs& host, const fs::path& dir, std::string_view stem,
+                       unsigned mode, std::string_view bytes, fs::path& temp) {
   int fd = -1;
-  if (const int error = CreateTemporary(host, dir, temp_stem, mode, temp, fd))
-    return {Replaced::Step::kCreate, error};
+  if (const int error = CreateTemporary(host, dir, stem, mode, temp, fd))
+    return {Written::Step::kCreate, error};
   int error = WriteWhole(host, fd, bytes);
   if (error == 0) error = host.Sync(fd);
   const int closed = host.Close(fd);
   if (error == 0) error = closed;
   if (error != 0) {
     host.Unlink(temp);
-    return {Replaced::Step::kWrite, error};
+    return {Written::Step::kWrite, error};
   }
-  if ((error = host.Rename(temp, target)) != 0) {
+  return {};
+}
+
+Written ReplaceFile(HostFs& host, const fs::path& target,
+                    std::string_view temp_stem, unsigned mode,
+                    std::string_view bytes) {
+  const fs::path dir =
+      target.has_parent_path() ? target.parent_path() : fs::path(".");
+  fs::path temp;
+  const Written written =
+      WriteTemporary(host, dir, temp_stem, mode, bytes, temp);
+  if (written.error != 0) return written;
+  if (const int error = host.Rename(temp, target)) {
     host.Unlink(temp);
-    return {Replaced::Step::kRename, error};
+    return {Written::Step::kRename, error};
   }
   // Makes the rename itself durable; the new version is in place already,
   // so a directory that cannot be synced is no failure of the replacement.

@@ -31,19 +31,25 @@ int WriteWhole(HostFs& host, int fd, std::string_view bytes);
 int ReadWholeFile(HostFs& host, const std::filesystem::path& path,
                   std::string& bytes);
 
-struct Replaced {
+struct Written {
   enum class Step { kNone, kCreate, kWrite, kRename };
   Step failed = Step::kNone;  // the step that failed
-  int error = 0;              // its errno; 0 when the file is replaced
+  int error = 0;              // its errno; 0 when the file is written
 };
 
+// Writes bytes to a new temporary file in dir (see CreateTemporary), synced
+// and closed, its name in temp; a failure removes it again.
+Written WriteTemporary(HostFs& host, const std::filesystem::path& dir,
+                       std::string_view stem, unsigned mode,
+                       std::string_view bytes, std::filesystem::path& temp);
+
 // Puts bytes in place of the file target (or as a new one): written to a
-// temporary file beside it named after temp_stem, synced and renamed over
-// it, the directory synced (where it can be). A failure removes the
-// temporary file again.
-Replaced ReplaceFile(HostFs& host, const std::filesystem::path& target,
-                     std::string_view temp_stem, unsigned mode,
-                     std::string_view bytes);
+// temporary file beside it named after temp_stem and renamed over it, the
+// directory synced (where it can be). A failure removes the temporary file
+// again.
+Written ReplaceFile(HostFs& host, const std::filesystem::path& target,
+                    std::string_view temp_stem, unsigned mode,
+                    std::string_view bytes);
 
 }  // namespace ddz::preview
 

@@ -86,23 +86,19 @@ std::string PageFiles::Write(const PageImage& image, int pixels_per_metre,
   if (!EncodePng(image, pixels_per_metre, bytes, error)) return {};
   const fs::path directory(directory_);
   fs::path temp;
-  int fd = -1;
   // Readable like any file the user makes.
-  if (const int failure =
-          CreateTemporary(host_, directory, ".page-", 0666, temp, fd)) {
+  const Written written =
+      WriteTemporary(host_, directory, ".page-", 0666, bytes, temp);
+  if (written.failed == Written::Step::kCreate) {
     error = "Datei in " + directory_ + " kann nicht angelegt werden" +
-            Reason(failure);
+            Reason(written.error);
     return {};
   }
-  int failure = WriteWhole(host_, fd, bytes);
-  if (failure == 0) failure = host_.Sync(fd);
-  const int closed = host_.Close(fd);
-  if (failure == 0) failure = closed;
-  if (failure != 0) {
-    host_.Unlink(temp);
-    error = "Schreibfehler in " + directory_ + Reason(failure);
+  if (written.error != 0) {
+    error = "Schreibfehler in " + directory_ + Reason(written.error);
     return {};
   }
+  int failure = 0;
   for (; next_ < kLastPage; ++next_) {
     const fs::path target = directory / PageFileName(next_);
     failure = Publish(temp, target);

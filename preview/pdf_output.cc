@@ -148,10 +148,10 @@ PdfResult WritePdf(const std::string& path, const PdfJob& job, HostFs& host) {
   PdfResult result = MakePdf(job, bytes);
   if (!result.error.empty()) return result;
   // Readable like any file the user makes.
-  const Replaced replaced = ReplaceFile(host, path, ".pdf-", 0666, bytes);
+  const Written replaced = ReplaceFile(host, path, ".pdf-", 0666, bytes);
   if (replaced.error == 0) return result;
   result.status = 1;
-  result.error = replaced.failed == Replaced::Step::kWrite
+  result.error = replaced.failed == Written::Step::kWrite
                      ? "Schreibfehler in " + path
                      : path + " kann nicht angelegt werden";
   return result;

@@ -66,6 +66,21 @@ bool Drain(int fd, std::string& into) {
   }
 }
 
+// Starts argv[0] (looked up on the search path) with argv, environment,
+// actions and attributes, which it destroys: 0 with pid, or the errno.
+int Spawn(const std::vector<std::string>& argv,
+          const std::vector<std::string>& environment,
+          posix_spawn_file_actions_t& actions, posix_spawnattr_t& attributes,
+          pid_t& pid) {
+  std::vector<char*> args = CStrings(argv);
+  std::vector<char*> env = CStrings(environment);
+  const int spawned = ::posix_spawnp(&pid, args[0], &actions, &attributes,
+                                     args.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return spawned;
+}
+
 int WaitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -197,13 +212,8 @@ int StartPipedProcess(const std::vector<std::string>& argv,
   posix_spawnattr_setflags(
       &attributes, static_cast<short>(POSIX_SPAWN_SETSIGDEF |
                                       (own_group ? POSIX_SPAWN_SETPGROUP : 0)));
-  std::vector<char*> args = CStrings(argv);
-  std::vector<char*> env = CStrings(environment);
   pid_t pid = -1;
-  const int spawned = ::posix_spawnp(&pid, args[0], &actions, &attributes,
-                                     args.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = Spawn(argv, environment, actions, attributes, pid);
   ::close(fds[0]);
   if (spawned != 0) {
     ::close(fds[1]);
@@ -247,13 +257,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv,
                                             POSIX_SPAWN_SETSIGMASK |
                                             POSIX_SPAWN_SETSID);
 
-  std::vector<char*> args = CStrings(argv);
-  std::vector<char*> env = CStrings(environment);
   pid_t pid = -1;
-  const int spawned = ::posix_spawnp(&pid, args[0], &actions, &attributes,
-                                     args.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
+  const int spawned = Spawn(argv, environment, actions, attributes, pid);
   if (spawned != 0) {
     result.outcome = spawned == ENOENT ? ProcessResult::Outcome::kNotFound
                                        : ProcessResult::Outcome::kFailed;
