@@ -477,7 +477,8 @@ TEST(WaitUntilWritableTest, WaitsForRoomAndReportsWhyThereIsNone) {
     FullPipe pipe;
     char buffer[65536];
     ASSERT_GT(::read(pipe.fds[0], buffer, sizeof buffer), 0);
-    WaitUntilWritable(pipe.fds[1], milliseconds(5000), never);  // room now
+    WaitUntilWritable(HostTarget(PosixHostFs(), pipe.fds[1]),
+                      milliseconds(5000), never);  // room now
   }
   {
     FullPipe pipe;
@@ -488,7 +489,8 @@ TEST(WaitUntilWritableTest, WaitsForRoomAndReportsWhyThereIsNone) {
       }
     });
     const auto start = Clock::now();
-    WaitUntilWritable(pipe.fds[1], milliseconds(5000), never);
+    WaitUntilWritable(HostTarget(PosixHostFs(), pipe.fds[1]),
+                      milliseconds(5000), never);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
     reader.join();
   }
@@ -496,7 +498,8 @@ TEST(WaitUntilWritableTest, WaitsForRoomAndReportsWhyThereIsNone) {
     FullPipe pipe;
     const auto start = Clock::now();
     EXPECT_EQ(ErrorNumberOf([&] {
-                WaitUntilWritable(pipe.fds[1], milliseconds(300), never);
+                WaitUntilWritable(HostTarget(PosixHostFs(), pipe.fds[1]),
+                                  milliseconds(300), never);
               }),
               err::kDeviceTimeout);
     EXPECT_GE(Clock::now() - start, milliseconds(300));
@@ -506,9 +509,9 @@ TEST(WaitUntilWritableTest, WaitsForRoomAndReportsWhyThereIsNone) {
     FullPipe pipe;  // a printer that reports paper out while it waits
     int asked = 0;
     EXPECT_EQ(ErrorNumberOf([&] {
-                WaitUntilWritable(pipe.fds[1], milliseconds(30000), [&] {
-                  return ++asked == 2 ? err::kOutOfPaper : 0;
-                });
+                WaitUntilWritable(
+                    HostTarget(PosixHostFs(), pipe.fds[1]), milliseconds(30000),
+                    [&] { return ++asked == 2 ? err::kOutOfPaper : 0; });
               }),
               err::kOutOfPaper);
     EXPECT_EQ(asked, 2);
@@ -518,7 +521,8 @@ TEST(WaitUntilWritableTest, WaitsForRoomAndReportsWhyThereIsNone) {
     ::close(pipe.fds[0]);
     pipe.fds[0] = -1;
     EXPECT_EQ(ErrorNumberOf([&] {
-                WaitUntilWritable(pipe.fds[1], milliseconds(5000), never);
+                WaitUntilWritable(HostTarget(PosixHostFs(), pipe.fds[1]),
+                                  milliseconds(5000), never);
               }),
               err::kDeviceFault);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -136,11 +137,16 @@ TEST(PipePrinterSeamTest, ACommandRunningOnIsStoppedWithItsGroup) {
 }
 
 // A host file system that takes one path for a device of the given major
-// number (1: a device without status, written as it is) or a named pipe.
+// number (1: a device without status, written as it is; 6 a parallel
+// printer, 180 a USB printer) or a named pipe, with the status byte a
+// printer gives, and that may take no bytes (a printer that stalls).
 class DeviceHostFs : public FaultyHostFs {
  public:
   DeviceHostFs(fs::path device, HostStat::Type type, unsigned major)
       : device_(std::move(device)), type_(type), major_(major) {}
+  void SetStatus(int status) { status_ = status; }
+  void TakeNothing() { takes_nothing_ = true; }
+
   int Stat(const fs::path& path, HostStat& stat) override {
     const int result = FaultyHostFs::Stat(path, stat);
     if (result == 0 && path == device_) {
@@ -149,11 +155,34 @@ class DeviceHostFs : public FaultyHostFs {
     }
     return result;
   }
+  int PrinterStatus(int fd, int& status) override {
+    if (const int result = FaultyHostFs::PrinterStatus(fd, status);
+        result != ENOTTY) {
+      return result;  // a failure armed by the test
+    }
+    status = status_;
+    return 0;
+  }
+  int Write(int fd, const char* bytes, std::size_t length,
+            std::size_t& done) override {
+    if (!takes_nothing_) return FaultyHostFs::Write(fd, bytes, length, done);
+    done = 0;
+    return EAGAIN;
+  }
+  int PollWritable(int fd, std::chrono::milliseconds timeout,
+                   short& revents) override {
+    if (!takes_nothing_)
+      return FaultyHostFs::PollWritable(fd, timeout, revents);
+    revents = 0;
+    return 0;
+  }
 
  private:
   fs::path device_;
   HostStat::Type type_;
   unsigned major_;
+  int status_ = 0x98;  // ready
+  bool takes_nothing_ = false;
 };
 
 class PathPrinterSeamTest : public ::testing::Test {
@@ -219,6 +248,34 @@ TEST_F(PathPrinterSeamTest, EachHostCallOfADeviceJobMayFail) {
     host.FailCall(n, EIO);
     EXPECT_EQ(ErrorNumberOf(job), err::kDeviceFault);
     EXPECT_TRUE(host.fault_hit());
+  }
+}
+
+// The status byte of a printer device comes through the file seam: it
+// says whether the printer is ready, and why a printer that takes nothing
+// stalls.
+TEST_F(PathPrinterSeamTest, APrintersStatusByteComesThroughTheFileSeam) {
+  const fs::path path = dir_ / "lp0";
+  std::ofstream(path) << "";
+  struct Case {
+    unsigned major;
+    int status;
+    bool ready;
+    int stalled_error;  // of a job the printer takes nothing of
+  };
+  for (const Case& c : {Case{6, 0x98, true, err::kDeviceTimeout},
+                        Case{6, 0x18, false, err::kDeviceTimeout},  // busy
+                        Case{6, 0xB8, false, err::kOutOfPaper},
+                        Case{6, 0x88, false, err::kDeviceFault},  // off-line
+                        Case{180, 0x18, true, err::kDeviceTimeout},
+                        Case{180, 0x38, false, err::kOutOfPaper}}) {
+    SCOPED_TRACE(std::to_string(c.major) + " " + std::to_string(c.status));
+    DeviceHostFs host(path, HostStat::Type::kCharDevice, c.major);
+    host.SetStatus(c.status);
+    PathPrinter printer(path, milliseconds(100), host);
+    EXPECT_EQ(printer.Ready(), c.ready);
+    host.TakeNothing();
+    EXPECT_EQ(ErrorNumberOf([&] { printer.Write("job"); }), c.stalled_error);
   }
 }
 

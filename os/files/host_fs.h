@@ -1,14 +1,15 @@
 // The host file system as the DOS file services see it: a handful of calls
 // (open, read, write, sync, truncate, close, stat, lock, rename, unlink,
-// list, directories, file times) that every file operation of the program
-// goes through, in the manner of SQLite's VFS. The real one is POSIX; tests
-// put one in front of it that fails a chosen call or simulates a crash.
+// list, directories, file times, devices) that every file operation of the
+// program goes through, in the manner of SQLite's VFS. The real one is POSIX;
+// tests put one in front of it that fails a chosen call or simulates a crash.
 //
 // Each call returns 0 or the errno value of its failure; results come back
 // through the out arguments.
 #ifndef DDZ_OS_FILES_HOST_FS_H_
 #define DDZ_OS_FILES_HOST_FS_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -111,6 +112,13 @@ class HostFs {
   virtual int SetOwner(int fd, unsigned owner, unsigned group) = 0;
   // The size and write lock of a block device opened as fd.
   virtual int DeviceFacts(int fd, HostDevice& device) = 0;
+  // Waits up to timeout for fd (a device or pipe opened without blocking)
+  // to take bytes, as poll(2) for POLLOUT: revents receives its events, 0
+  // when the time ran out.
+  virtual int PollWritable(int fd, std::chrono::milliseconds timeout,
+                           short& revents) = 0;
+  // The status byte of the printer device opened as fd (LPGETSTATUS).
+  virtual int PrinterStatus(int fd, int& status) = 0;
   // Whether this process may use path as how asks (access(2)'s R_OK, W_OK,
   // X_OK): 0 when it may, else EACCES, EROFS, ENOENT ...
   virtual int Access(const std::filesystem::path& path, int how) = 0;

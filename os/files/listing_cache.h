@@ -95,6 +95,13 @@ class ListingCache : public HostFs {
   int DeviceFacts(int fd, HostDevice& device) override {
     return inner_->DeviceFacts(fd, device);
   }
+  int PollWritable(int fd, std::chrono::milliseconds timeout,
+                   short& revents) override {
+    return inner_->PollWritable(fd, timeout, revents);
+  }
+  int PrinterStatus(int fd, int& status) override {
+    return inner_->PrinterStatus(fd, status);
+  }
   int Access(const std::filesystem::path& path, int how) override {
     return inner_->Access(path, how);
   }

@@ -1,6 +1,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <linux/lp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -174,6 +176,16 @@ class Posix : public HostFs {
     int read_only = 0;
     device.read_only = ::ioctl(fd, BLKROGET, &read_only) == 0 && read_only != 0;
     return 0;
+  }
+  int PollWritable(int fd, std::chrono::milliseconds timeout,
+                   short& revents) override {
+    pollfd wait{fd, POLLOUT, 0};
+    const int ready = ::poll(&wait, 1, static_cast<int>(timeout.count()));
+    revents = ready > 0 ? wait.revents : 0;
+    return ready < 0 ? errno : 0;
+  }
+  int PrinterStatus(int fd, int& status) override {
+    return ::ioctl(fd, LPGETSTATUS, &status) == 0 ? 0 : errno;
   }
   int Access(const fs::path& path, int how) override {
     return ::access(path.c_str(), how) == 0 ? 0 : errno;

@@ -1,7 +1,5 @@
 #include <fcntl.h>
-#include <linux/lp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,9 +23,10 @@ bool UnderDev(const fs::path& path) {
 }
 
 // A pipe whose reader has gone reports an error on its write end.
-bool ReaderGone(int fd) {
-  pollfd p{fd, POLLOUT, 0};
-  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
+bool ReaderGone(HostFs& host, int fd) {
+  short revents = 0;
+  return host.PollWritable(fd, std::chrono::milliseconds(0), revents) == 0 &&
+         (revents & (POLLERR | POLLHUP)) != 0;
 }
 
 }  // namespace
@@ -109,7 +108,7 @@ void PathPrinter::AppendToFile(std::string_view bytes) {
 int PathPrinter::StalledError(Kind kind, int fd) const {
   if (kind != Kind::kParallel && kind != Kind::kUsb) return 0;
   int status = 0;
-  if (::ioctl(fd, LPGETSTATUS, &status) != 0) return 0;
+  if (host_->PrinterStatus(fd, status) != 0) return 0;
   const PrinterState state =
       DecodePrinterStatus(kind == Kind::kUsb ? PrinterDeviceKind::kUsb
                                              : PrinterDeviceKind::kParallel,
@@ -119,7 +118,7 @@ int PathPrinter::StalledError(Kind kind, int fd) const {
 }
 
 bool PathPrinter::Ready() {
-  if (fd_ >= 0 && job_kind_ == Kind::kStream && ReaderGone(fd_)) {
+  if (fd_ >= 0 && job_kind_ == Kind::kStream && ReaderGone(*host_, fd_)) {
     // Kept from an earlier check, but its reader has left since.
     host_->Close(fd_);
     fd_ = -1;
@@ -150,7 +149,7 @@ bool PathPrinter::Ready() {
   if (kind == Kind::kParallel || kind == Kind::kUsb) {
     int status = 0;
     ready =
-        ::ioctl(fd, LPGETSTATUS, &status) == 0 &&
+        host_->PrinterStatus(fd, status) == 0 &&
         DecodePrinterStatus(kind == Kind::kUsb ? PrinterDeviceKind::kUsb
                                                : PrinterDeviceKind::kParallel,
                             status) == PrinterState::kReady;
@@ -181,19 +180,7 @@ void PathPrinter::Write(std::string_view bytes) {
     const bool device = kind == Kind::kParallel || kind == Kind::kUsb;
     return device && error == ENOSPC ? err::kOutOfPaper : err::kDeviceFault;
   };
-  const SendTarget target{
-      .write =
-          [this, fd](std::string_view part, std::size_t& done) {
-            return host_->Write(fd, part.data(), part.size(), done);
-          },
-      .poll_writable =
-          [fd](std::chrono::milliseconds timeout, short& revents) {
-            pollfd wait{fd, POLLOUT, 0};
-            const int ready =
-                ::poll(&wait, 1, static_cast<int>(timeout.count()));
-            revents = wait.revents;
-            return ready;
-          }};
+  const SendTarget target = HostTarget(*host_, fd);
   try {
     SendAll(target, bytes, timeout_, error_of,
             [this, kind, fd] { return StalledError(kind, fd); });
@@ -219,7 +206,7 @@ void PathPrinter::EndJob() {
     const Kind kind = job_kind_;
     const int fd = fd_;
     try {
-      WaitUntilWritable(fd, timeout_,
+      WaitUntilWritable(HostTarget(*host_, fd), timeout_,
                         [this, kind, fd] { return StalledError(kind, fd); });
     } catch (...) {
       host_->Close(fd_);

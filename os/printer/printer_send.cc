@@ -18,7 +18,24 @@ void IgnoreBrokenPipes() {
   static_cast<void>(ignored);
 }
 
-void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
+SendTarget HostTarget(HostFs& host, int fd) {
+  return {.write =
+              [&host, fd](std::string_view bytes, std::size_t& done) {
+                return host.Write(fd, bytes.data(), bytes.size(), done);
+              },
+          .poll_writable =
+              [&host, fd](std::chrono::milliseconds timeout, short& revents) {
+                const int error = host.PollWritable(fd, timeout, revents);
+                if (error != 0) {
+                  errno = error;
+                  return -1;
+                }
+                return revents != 0 ? 1 : 0;
+              }};
+}
+
+void WaitUntilWritable(const SendTarget& target,
+                       std::chrono::milliseconds timeout,
                        const std::function<int()>& stalled) {
   using Clock = std::chrono::steady_clock;
   constexpr std::chrono::milliseconds kSlice{250};
@@ -27,10 +44,10 @@ void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
     const auto left =
         std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
     const auto slice = std::clamp(left, std::chrono::milliseconds(0), kSlice);
-    pollfd wait{fd, POLLOUT, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(slice.count()));
+    short revents = 0;
+    const int ready = target.poll_writable(slice, revents);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0 || (wait.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+    if (ready < 0 || (revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
       throw RuntimeError(err::kDeviceFault, "printer");
     if (ready > 0) return;
     if (int error = stalled(); error != 0) throw RuntimeError(error, "printer");

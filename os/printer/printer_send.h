@@ -8,6 +8,8 @@
 #include <functional>
 #include <string_view>
 
+#include "os/files/host_fs.h"
+
 namespace ddz {
 
 // Where SendAll's bytes go: a destination that does not block, written and
@@ -35,13 +37,18 @@ void SendAll(const SendTarget& target, std::string_view bytes,
              const std::function<int(int)>& error_of,
              const std::function<int()>& stalled);
 
-// Waits up to timeout until the non-blocking descriptor fd can take bytes
-// again: for a USB printer, until its last block has reached the printer.
-// Throws a run-time error: 24 when the time runs out, 25 for an error or a
-// hang-up on fd, and stalled() when it gives a number other than 0 (asked
-// every quarter of a second while waiting).
-void WaitUntilWritable(int fd, std::chrono::milliseconds timeout,
+// Waits up to timeout until target can take bytes again: for a USB
+// printer, until its last block has reached the printer. Throws a run-time
+// error: 24 when the time runs out, 25 for an error or a hang-up, and
+// stalled() when it gives a number other than 0 (asked every quarter of a
+// second while waiting).
+void WaitUntilWritable(const SendTarget& target,
+                       std::chrono::milliseconds timeout,
                        const std::function<int()>& stalled);
+
+// The descriptor fd of host as a target: written and polled through the
+// file seam.
+SendTarget HostTarget(HostFs& host, int fd);
 
 // The process ignores SIGPIPE from now on (children get it back); only the
 // first call changes anything.

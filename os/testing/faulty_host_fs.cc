@@ -443,6 +443,17 @@ int FaultyHostFs::DeviceFacts(int fd, HostDevice& device) {
   return real_.DeviceFacts(fd, device);
 }
 
+int FaultyHostFs::PollWritable(int fd, std::chrono::milliseconds timeout,
+                               short& revents) {
+  if (const int error = Next()) return error;
+  return real_.PollWritable(fd, timeout, revents);
+}
+
+int FaultyHostFs::PrinterStatus(int fd, int& status) {
+  if (const int error = Next()) return error;
+  return real_.PrinterStatus(fd, status);
+}
+
 int FaultyHostFs::Access(const fs::path& path, int how) {
   if (const int error = Next()) return error;
   if (read_only_ && (how & W_OK) != 0) return EACCES;

@@ -91,6 +91,9 @@ class FaultyHostFs : public HostFs {
                    int& fd) override;
   int SetOwner(int fd, unsigned owner, unsigned group) override;
   int DeviceFacts(int fd, HostDevice& device) override;
+  int PollWritable(int fd, std::chrono::milliseconds timeout,
+                   short& revents) override;
+  int PrinterStatus(int fd, int& status) override;
   int Access(const std::filesystem::path& path, int how) override;
   int MakeDirectory(const std::filesystem::path& path, unsigned mode) override;
   int RemoveDirectory(const std::filesystem::path& path) override;
