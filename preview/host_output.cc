@@ -1,7 +1,6 @@
 #include "preview/host_output.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -53,35 +52,14 @@ int ReadWholeFile(HostFs& host, const fs::path& path, std::string& bytes) {
   int fd = -1;
   int error = host.Open(path, O_RDONLY | O_CLOEXEC, fd);
   if (error != 0) return error;
-  HostStat info;
-  error = host.FileStat(fd, info);
+  // In order, from the start: a pipe or a device (process substitution,
+  // /dev/stdin) has no offsets to read at. A directory fails the read.
   char buffer[1 << 16];
-  if (error == 0 && info.type == HostStat::Type::kFile) {
-    for (std::uintmax_t at = 0;;) {
-      std::size_t done = 0;
-      if ((error = host.ReadAt(fd, buffer, sizeof buffer, at, done)) != 0 ||
-          done == 0) {
-        break;
-      }
-      bytes.append(buffer, done);
-      at += done;
-    }
-  } else if (error == 0 && info.type != HostStat::Type::kDirectory) {
-    // A pipe or a device (process substitution, /dev/stdin) has no
-    // offsets to read at: it is read in order, as standard input is.
-    for (;;) {
-      const ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(got));
-      } else if (got == 0) {
-        break;
-      } else if (errno != EINTR) {
-        error = errno;
-        break;
-      }
-    }
-  } else if (error == 0) {
-    error = EISDIR;
+  for (;;) {
+    std::size_t done = 0;
+    if ((error = host.Read(fd, buffer, sizeof buffer, done)) != 0 || done == 0)
+      break;
+    bytes.append(buffer, done);
   }
   const int closed = host.Close(fd);
   return error != 0 ? error : closed;

@@ -119,6 +119,10 @@ class HostFs {
                            short& revents) = 0;
   // The status byte of the printer device opened as fd (LPGETSTATUS).
   virtual int PrinterStatus(int fd, int& status) = 0;
+  // Reads up to length bytes at the file position (a pipe or device has no
+  // other); done receives how many, 0 at the end.
+  virtual int Read(int fd, char* out, std::size_t length,
+                   std::size_t& done) = 0;
   // Whether this process may use path as how asks (access(2)'s R_OK, W_OK,
   // X_OK): 0 when it may, else EACCES, EROFS, ENOENT ...
   virtual int Access(const std::filesystem::path& path, int how) = 0;

@@ -102,6 +102,9 @@ class ListingCache : public HostFs {
   int PrinterStatus(int fd, int& status) override {
     return inner_->PrinterStatus(fd, status);
   }
+  int Read(int fd, char* out, std::size_t length, std::size_t& done) override {
+    return inner_->Read(fd, out, length, done);
+  }
   int Access(const std::filesystem::path& path, int how) override {
     return inner_->Access(path, how);
   }

@@ -187,6 +187,9 @@ class Posix : public HostFs {
   int PrinterStatus(int fd, int& status) override {
     return ::ioctl(fd, LPGETSTATUS, &status) == 0 ? 0 : errno;
   }
+  int Read(int fd, char* out, std::size_t length, std::size_t& done) override {
+    return Transfer(done, [&] { return ::read(fd, out, length); });
+  }
   int Access(const fs::path& path, int how) override {
     return ::access(path.c_str(), how) == 0 ? 0 : errno;
   }

@@ -454,6 +454,13 @@ int FaultyHostFs::PrinterStatus(int fd, int& status) {
   return real_.PrinterStatus(fd, status);
 }
 
+int FaultyHostFs::Read(int fd, char* out, std::size_t length,
+                       std::size_t& done) {
+  done = 0;
+  if (const int error = Next()) return error;
+  return real_.Read(fd, out, length, done);
+}
+
 int FaultyHostFs::Access(const fs::path& path, int how) {
   if (const int error = Next()) return error;
   if (read_only_ && (how & W_OK) != 0) return EACCES;

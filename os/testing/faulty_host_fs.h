@@ -94,6 +94,7 @@ class FaultyHostFs : public HostFs {
   int PollWritable(int fd, std::chrono::milliseconds timeout,
                    short& revents) override;
   int PrinterStatus(int fd, int& status) override;
+  int Read(int fd, char* out, std::size_t length, std::size_t& done) override;
   int Access(const std::filesystem::path& path, int how) override;
   int MakeDirectory(const std::filesystem::path& path, unsigned mode) override;
   int RemoveDirectory(const std::filesystem::path& path) override;

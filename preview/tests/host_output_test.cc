@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -184,6 +185,16 @@ TEST_F(HostOutputTest, TheInputIsReadThroughTheFileSeam) {
   }
   EXPECT_EQ(ReadWholeFile(host, dir_, bytes), EISDIR);
   EXPECT_EQ(ReadWholeFile(host, dir_ / "missing", bytes), ENOENT);
+  // A pipe (as process substitution gives one) is read in order.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "\033@job", 5), 5);
+  ::close(fds[1]);
+  bytes.clear();
+  EXPECT_EQ(
+      ReadWholeFile(host, "/proc/self/fd/" + std::to_string(fds[0]), bytes), 0);
+  EXPECT_EQ(bytes, "\033@job");
+  ::close(fds[0]);
 }
 
 // lp gets the whole PDF on its standard input; a start that fails, a pipe
