@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "preview/host_output.h"
+
 namespace ddz::preview {
 
 std::string FindMonospaceFont() {
@@ -35,6 +37,7 @@ std::string FindMonospaceFont() {
 struct GlyphFont::Face {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
+  std::string bytes;  // the font file, which the face reads from
   // Font units of the advance, the ascender and the whole line.
   double advance = 0;
   double ascender = 0;
@@ -46,10 +49,12 @@ struct GlyphFont::Face {
   }
 };
 
-GlyphFont::GlyphFont(const std::string& path) : face_(new Face) {
+GlyphFont::GlyphFont(const std::string& path, HostFs& host) : face_(new Face) {
   if (FT_Init_FreeType(&face_->library) != 0) return;
-  if (path.empty() ||
-      FT_New_Face(face_->library, path.c_str(), 0, &face_->face) != 0) {
+  if (path.empty() || ReadWholeFile(host, path, face_->bytes) != 0 ||
+      FT_New_Memory_Face(
+          face_->library, reinterpret_cast<const FT_Byte*>(face_->bytes.data()),
+          static_cast<FT_Long>(face_->bytes.size()), 0, &face_->face) != 0) {
     face_->face = nullptr;
     return;
   }

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "os/files/host_fs.h"
+
 namespace ddz::preview {
 
 // A rendered glyph: coverage 0 to 255, placed relative to the pen position
@@ -44,7 +46,7 @@ std::string FindMonospaceFont();
 class GlyphFont {
  public:
   // Opens the font file; Ok() tells whether that worked.
-  explicit GlyphFont(const std::string& path);
+  explicit GlyphFont(const std::string& path, HostFs& host = PosixHostFs());
   ~GlyphFont();
   GlyphFont(const GlyphFont&) = delete;
   GlyphFont& operator=(const GlyphFont&) = delete;

@@ -17,6 +17,7 @@
 #include "os/testing/faulty_host_fs.h"
 #include "os/testing/scripted_processes.h"
 #include "preview/escp_reader.h"
+#include "preview/glyph_font.h"
 #include "preview/pdf_output.h"
 #include "preview/printer_state_file.h"
 #include "preview/tests/temp_dir_test_base.h"
@@ -176,7 +177,8 @@ TEST_F(HostOutputTest, TheInputIsReadThroughTheFileSeam) {
   ASSERT_EQ(ReadWholeFile(host, dir_ / "job.prn", bytes), 0);
   EXPECT_EQ(bytes, job);
   const int calls = host.calls();
-  for (int call = 1; call < calls; ++call) {  // a failing close reads all
+  // Up to the close: a failed one would leave the descriptor open.
+  for (int call = 1; call < calls; ++call) {
     SCOPED_TRACE(call);
     host.Reset();
     host.FailCall(call, EIO);
@@ -228,6 +230,23 @@ TEST_F(PdfHostTest, LpIsStartedThroughTheProcessSeam) {
       EXPECT_TRUE(run.input_closed);
       EXPECT_TRUE(run.collected);
     }
+  }
+}
+
+// The font file is read through the file seam; a font that cannot be read
+// is no font.
+TEST(GlyphFontSeamTest, TheFontIsReadThroughTheFileSeam) {
+  const std::string path = FindMonospaceFont();
+  ASSERT_FALSE(path.empty());
+  FaultyHostFs host;
+  EXPECT_TRUE(GlyphFont(path, host).Ok());
+  const int calls = host.calls();
+  EXPECT_GE(calls, 3);  // open, reads, close
+  for (int call = 1; call < calls; ++call) {
+    SCOPED_TRACE(call);
+    host.Reset();
+    host.FailCall(call, EIO);
+    EXPECT_FALSE(GlyphFont(path, host).Ok());
   }
 }
 
