@@ -17,10 +17,10 @@
 
 #include "bench_machine.h"
 #include "os/drives/mtools.h"
-#include "os/process/process.h"
 #include "os/files/dos_files.h"
 #include "os/files/dos_names.h"
 #include "os/machine.h"
+#include "os/process/process.h"
 #include "os/testing/captured_printer.h"
 #include "os/testing/headless.h"
 #include "ui/input.h"

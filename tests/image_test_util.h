@@ -21,8 +21,8 @@
 
 #include "os/command_interpreter.h"
 #include "os/drives/mtools.h"
-#include "os/process/process.h"
 #include "os/files/text_items.h"
+#include "os/process/process.h"
 #include "support/screen_test.h"
 
 namespace ddz {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "os/process/process.h"
 #include "os/files/host_fs.h"
+#include "os/process/process.h"
 #include "os/settings.h"
 
 namespace ddz {
