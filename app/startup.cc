@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,25 @@ const std::array<std::string, 3>& TitleLogo() {
 
 namespace {
 
+// The title screen; work_meanwhile runs once its frame is on the terminal,
+// before the wait for a key.
+[[noreturn]] void TitleScreenWith(Session& s, const MenuCommands& commands,
+                                  const std::function<void()>& work_meanwhile);
+
+// Writes the built-in label while the title screen is shown. Nothing reads
+// the label files before a key leaves the title screen, and the user sees
+// the title without waiting for the files to be made. A failure is reported
+// over the screen as it was before the title, so that the error window
+// looks as it does when the files are written before the title is drawn.
+void WriteBuiltInLabelBehind(Session& s, const CellScreen& before_title) {
+  try {
+    WriteBuiltInLabel(s.machine.files());
+  } catch (...) {
+    s.screen = before_title;
+    throw;
+  }
+}
+
 // Start-up and the resume point, for ever; left only by ProgramExit.
 [[noreturn]] void RunFromStart(Session& s, const MenuCommands& commands) {
   PrepareRun(s);
@@ -67,10 +87,14 @@ namespace {
   for (;;) {
     try {
       // Once per run, inside the handler's reach: a failure (a full disk)
-      // is reported and the run goes on at the resume point.
+      // is reported and the run goes on at the resume point. The first pass
+      // always reaches the title screen (the error flag starts at 0).
       if (!built_in_label_written) {
         built_in_label_written = true;
-        WriteBuiltInLabel(s.machine.files());
+        const CellScreen before_title = s.screen;
+        TitleScreenWith(s, commands, [&s, &before_title] {
+          WriteBuiltInLabelBehind(s, before_title);
+        });
       }
       // The resume point: after an error of the handler's list the main
       // screen follows at once, with the menu state kept across errors.
@@ -125,6 +149,13 @@ void RunProgram(Session& s, const MenuCommands& commands) {
 }
 
 void TitleScreen(Session& s, const MenuCommands& commands) {
+  TitleScreenWith(s, commands, {});
+}
+
+namespace {
+
+void TitleScreenWith(Session& s, const MenuCommands& commands,
+                     const std::function<void()>& work_meanwhile) {
   const Palette& p = s.pal;
   s.Color(p.white, p.blue);
   s.Cls();
@@ -139,6 +170,10 @@ void TitleScreen(Session& s, const MenuCommands& commands) {
   s.PrintAt(13, 27, "    Version  2.00a");
   s.Color(p.bright_white, p.blue);
   s.PrintAt(21, 23, "    Weiter mit einer Taste");
+  if (work_meanwhile) {
+    s.machine.ShowScreen();
+    work_meanwhile();
+  }
   std::string key;
   int row = 0;
   int col = 0;
@@ -149,5 +184,7 @@ void TitleScreen(Session& s, const MenuCommands& commands) {
   int preselected = 0;
   for (;;) MainScreen(s, bar_position, preselected, commands);
 }
+
+}  // namespace
 
 }  // namespace ddz
