@@ -54,7 +54,7 @@ void Machine::Pump(bool wait) {
   printer_.Flush();
   if (pending_.empty()) {
     // What the user (or another program) does meanwhile is seen afresh.
-    if (wait) files_.ForgetListings();
+    if (wait) files_.RecheckListings();
     for (InputEvent& event : backend_.ReadEvents(wait))
       pending_.push_back(std::move(event));
   }
@@ -142,7 +142,7 @@ std::string Machine::WaitForKey() {
 void Machine::Sleep(double seconds) {
   ShowScreen();
   printer_.Flush();
-  files_.ForgetListings();
+  files_.RecheckListings();
   clock_.Sleep(seconds);
 }
 

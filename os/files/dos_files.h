@@ -44,10 +44,13 @@ class DosFiles {
   HostFs& Host() const { return cache_->inner(); }
   // While kept, the names of a directory are read once for all the
   // letter-case-free look-ups in it, and kept current by this object's own
-  // changes; ForgetListings drops them (the machine does so whenever the
-  // program waits for the user). Copies share what is kept.
+  // changes. RecheckListings (the machine calls it whenever the program
+  // waits for the user) keeps only those whose directory shows no change
+  // since, checked at their next use (see ListingCache); ForgetListings
+  // drops them all. Copies share what is kept.
   void KeepListings(bool keep) { cache_->Keep(keep); }
   bool KeepsListings() const { return cache_->keeps(); }
+  void RecheckListings() { cache_->Recheck(); }
   void ForgetListings() { cache_->Forget(); }
 
   // The host path of a DOS file name (CP437): plain names lie in the working

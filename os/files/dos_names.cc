@@ -340,18 +340,21 @@ std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
   if (PlainDosName(Cp437ToUtf8(upper)) == upper) {
     if (auto found = DirectEntry(dir, Cp437ToUtf8(upper), host)) return found;
   }
-  // A directory that cannot be read is a failure, not a name that is free:
-  // taking it for one would create a second file beside the one meant.
-  std::shared_ptr<const std::vector<HostDirItem>> listed;
-  if (const int error = host.SharedNames(dir, listed);
-      error != 0 && error != ENOENT && error != ENOTDIR) {
-    ThrowErrno(error, dir.string());
-  }
-  const std::vector<HostDirItem>& items = *listed;
   // Every alias has a "~"; a name without one can only be a plain DOS name,
   // which needs no aliases worked out: it belongs to the host name spelt so
   // in capitals, else to the first host name that is it in other letter case.
+  // Either is among the names of the same case-free key, which a kept
+  // listing finds without looking through all of them.
   if (name.find('~') == std::string_view::npos) {
+    std::vector<HostDirItem> items;
+    // A directory that cannot be read is a failure, not a name that is
+    // free: taking it for one would create a second file beside the one
+    // meant.
+    if (const int error =
+            host.NamesWithKey(dir, CaseFreeKey(Cp437ToUtf8(name)), items);
+        error != 0 && error != ENOENT && error != ENOTDIR) {
+      ThrowErrno(error, dir.string());
+    }
     const HostDirItem* owner = nullptr;
     int owner_group = 2;
     const HostDirItem* by_host = nullptr;
@@ -374,7 +377,10 @@ std::optional<fs::path> FindDosEntry(const fs::path& dir, std::string_view name,
     return dir / owner->name;
   }
   std::vector<DosDirEntry> entries;
-  ListInto(dir, host, entries);
+  if (const int error = ListInto(dir, host, entries);
+      error != 0 && error != ENOENT && error != ENOTDIR) {
+    ThrowErrno(error, dir.string());
+  }
   std::optional<fs::path> by_host;
   for (const DosDirEntry& entry : entries) {
     if (EqualsIgnoringCase(entry.dos_name, name)) return dir / entry.host_name;

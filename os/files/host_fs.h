@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ddz {
@@ -41,6 +42,10 @@ struct HostStat {
   long modified_nanoseconds = 0;  // the fraction of a second of modified
   // Of a device: the major number of the device it is (its driver).
   unsigned device_major = 0;
+  // The last change of the entry itself (st_ctim): its content, its name
+  // list for a directory, its mode or owner, or a time set by hand.
+  std::time_t changed = 0;
+  long changed_nanoseconds = 0;
 };
 
 // What a block device (a floppy drive) tells about itself.
@@ -55,6 +60,13 @@ struct HostDirItem {
   std::string name;
   HostStat stat;
 };
+
+// A name with its letter case left out: the ASCII letters in capitals and
+// every other character of the UTF-8 text as the one byte 0x80 (a byte that
+// continues no character is left out). Names that are one another in other
+// letter case, DOS's capitals of the code page included ("müll.txt" and
+// "MÜLL.TXT"), have the same key; so do a few names that are not.
+std::string CaseFreeKey(std::string_view utf8);
 
 class HostFs {
  public:
@@ -144,6 +156,12 @@ class HostFs {
     items = std::move(listed);
     return result;
   }
+  // The entries of ListNames whose CaseFreeKey is key, in the listing's
+  // order: the candidates of a letter-case-free look-up, found without
+  // looking through every name where the names are kept.
+  virtual int NamesWithKey(const std::filesystem::path& dir,
+                           std::string_view key,
+                           std::vector<HostDirItem>& items);
 };
 
 // The POSIX file system of the machine the program runs on.

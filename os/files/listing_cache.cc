@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace ddz {
 namespace fs = std::filesystem;
@@ -17,43 +18,164 @@ std::string KeyOf(const fs::path& dir) {
   return normal.string();
 }
 
+// FNV-1a, byte by byte.
+constexpr std::uint64_t kHashStart = 14695981039346656037ull;
+std::uint64_t HashByte(std::uint64_t hash, unsigned char byte) {
+  return (hash ^ byte) * 1099511628211ull;
+}
+
+std::uint64_t HashOfKey(std::string_view key) {
+  std::uint64_t hash = kHashStart;
+  for (const char c : key) hash = HashByte(hash, static_cast<unsigned char>(c));
+  return hash;
+}
+
+// HashOfKey(CaseFreeKey(name)) without making the key.
+std::uint64_t CaseFreeHash(std::string_view name) {
+  std::uint64_t hash = kHashStart;
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 'a' && byte <= 'z') {
+      hash = HashByte(hash, static_cast<unsigned char>(byte - 'a' + 'A'));
+    } else if (byte < 0x80) {
+      hash = HashByte(hash, byte);
+    } else if (byte >= 0xC0) {
+      hash = HashByte(hash, 0x80);
+    }
+  }
+  return hash;
+}
+
+bool SameDirectory(const HostStat& a, const HostStat& b) {
+  return a.type == HostStat::Type::kDirectory && a.type == b.type &&
+         a.device == b.device && a.inode == b.inode &&
+         a.modified == b.modified &&
+         a.modified_nanoseconds == b.modified_nanoseconds &&
+         a.changed == b.changed &&
+         a.changed_nanoseconds == b.changed_nanoseconds;
+}
+
 }  // namespace
 
-std::vector<HostDirItem>* ListingCache::KeptFor(const fs::path& path) {
-  if (names_.empty()) return nullptr;
-  const auto found = names_.find(KeyOf(path.parent_path()));
-  if (found == names_.end()) {
+ListingCache::ListingCache(HostFs& inner, Now now)
+    : inner_(&inner), now_(std::move(now)) {
+  if (!now_) now_ = [] { return std::time(nullptr); };
+}
+
+void ListingCache::Recheck() {
+  std::erase_if(kept_, [](const auto& entry) { return !entry.second.lasting; });
+  for (auto& [key, kept] : kept_) kept.checked = false;
+}
+
+ListingCache::Kept* ListingCache::Usable(const std::string& key) {
+  const auto found = kept_.find(key);
+  if (found == kept_.end()) return nullptr;
+  Kept& kept = found->second;
+  if (!kept.checked) {
+    HostStat now;
+    if (inner_->Stat(fs::path(key), now) != 0 ||
+        !SameDirectory(now, kept.dir)) {
+      kept_.erase(found);
+      return nullptr;
+    }
+    kept.checked = true;
+  }
+  return &kept;
+}
+
+int ListingCache::Read(const fs::path& dir,
+                       std::shared_ptr<std::vector<HostDirItem>>& names,
+                       Kept** kept) {
+  // The directory is looked at before it is read: whatever changes it
+  // after this look changes its times, unless that comes within the same
+  // tick of the file system's clock, which a read clearly later than the
+  // directory's last change rules out.
+  HostStat dir_stat;
+  const bool looked = keep_ && inner_->Stat(dir, dir_stat) == 0 &&
+                      dir_stat.type == HostStat::Type::kDirectory;
+  names = std::make_shared<std::vector<HostDirItem>>();
+  const int result = inner_->ListNames(dir, *names);
+  if (result != 0 || !keep_) return result;
+  Kept& entry = kept_[KeyOf(dir)];
+  entry = Kept{};
+  entry.names = names;
+  entry.dir = dir_stat;
+  entry.lasting =
+      looked &&
+      now_() - std::max(dir_stat.modified, dir_stat.changed) > kRacyWindow;
+  if (kept != nullptr) *kept = &entry;
+  return 0;
+}
+
+void ListingCache::Index(Kept& kept) {
+  if (kept.indexed) return;
+  kept.key_hashes.clear();
+  kept.key_hashes.reserve(kept.names->size());
+  for (const HostDirItem& item : *kept.names)
+    kept.key_hashes.push_back(CaseFreeHash(item.name));
+  kept.indexed = true;
+}
+
+long ListingCache::Find(Kept& kept, const std::string& name) {
+  const std::vector<HostDirItem>& names = *kept.names;
+  if (!kept.indexed) {
+    const auto same =
+        std::find_if(names.begin(), names.end(),
+                     [&](const auto& i) { return i.name == name; });
+    return same == names.end() ? -1 : same - names.begin();
+  }
+  const std::uint64_t hash = CaseFreeHash(name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (kept.key_hashes[i] == hash && names[i].name == name)
+      return static_cast<long>(i);
+  }
+  return -1;
+}
+
+ListingCache::Kept* ListingCache::KeptFor(const fs::path& path) {
+  if (kept_.empty()) return nullptr;
+  const auto found = kept_.find(KeyOf(path.parent_path()));
+  if (found == kept_.end()) {
     Forget();
     return nullptr;
   }
-  return found->second.get();
+  // Changed before it was checked after a wait: what it held before the
+  // change cannot be told any more.
+  if (!found->second.checked) {
+    kept_.erase(found);
+    return nullptr;
+  }
+  // The program's own change stamps the directory with the time of now,
+  // in a tick another program's change may share.
+  found->second.lasting = false;
+  return &found->second;
 }
 
 void ListingCache::Added(const fs::path& path, HostStat::Type type) {
-  std::vector<HostDirItem>* kept = KeptFor(path);
+  Kept* kept = KeptFor(path);
   if (kept == nullptr) return;
   const std::string name = path.filename().string();
-  const auto same = std::find_if(kept->begin(), kept->end(),
-                                 [&](const auto& i) { return i.name == name; });
-  if (same != kept->end()) {
-    same->stat.type = type;
+  const long same = Find(*kept, name);
+  if (same >= 0) {
+    (*kept->names)[static_cast<std::size_t>(same)].stat.type = type;
     return;
   }
   HostDirItem item;
   item.name = name;
   item.stat.type = type;
-  kept->push_back(std::move(item));
+  kept->names->push_back(std::move(item));
+  if (kept->indexed) kept->key_hashes.push_back(CaseFreeHash(name));
 }
 
 HostStat::Type ListingCache::Removed(const fs::path& path) {
-  std::vector<HostDirItem>* kept = KeptFor(path);
+  Kept* kept = KeptFor(path);
   if (kept == nullptr) return HostStat::Type::kFile;
-  const std::string name = path.filename().string();
-  const auto same = std::find_if(kept->begin(), kept->end(),
-                                 [&](const auto& i) { return i.name == name; });
-  if (same == kept->end()) return HostStat::Type::kFile;
-  const HostStat::Type type = same->stat.type;
-  kept->erase(same);
+  const long same = Find(*kept, path.filename().string());
+  if (same < 0) return HostStat::Type::kFile;
+  std::vector<HostDirItem>& names = *kept->names;
+  const HostStat::Type type = names[static_cast<std::size_t>(same)].stat.type;
+  names.erase(names.begin() + same);
+  if (kept->indexed) kept->key_hashes.erase(kept->key_hashes.begin() + same);
   return type;
 }
 
@@ -114,17 +236,34 @@ int ListingCache::SharedNames(
     const fs::path& dir,
     std::shared_ptr<const std::vector<HostDirItem>>& items) {
   if (keep_) {
-    const auto found = names_.find(KeyOf(dir));
-    if (found != names_.end()) {
-      items = found->second;
+    if (Kept* kept = Usable(KeyOf(dir))) {
+      items = kept->names;
       return 0;
     }
   }
-  auto listed = std::make_shared<std::vector<HostDirItem>>();
-  const int result = inner_->ListNames(dir, *listed);
-  if (result == 0 && keep_) names_[KeyOf(dir)] = listed;
-  items = std::move(listed);
+  std::shared_ptr<std::vector<HostDirItem>> names;
+  const int result = Read(dir, names, nullptr);
+  items = std::move(names);
   return result;
+}
+
+int ListingCache::NamesWithKey(const fs::path& dir, std::string_view key,
+                               std::vector<HostDirItem>& items) {
+  if (!keep_) return HostFs::NamesWithKey(dir, key, items);
+  items.clear();
+  Kept* kept = Usable(KeyOf(dir));
+  if (kept == nullptr) {
+    std::shared_ptr<std::vector<HostDirItem>> names;
+    if (const int result = Read(dir, names, &kept)) return result;
+  }
+  Index(*kept);
+  const std::uint64_t hash = HashOfKey(key);
+  const std::vector<HostDirItem>& names = *kept->names;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (kept->key_hashes[i] == hash && CaseFreeKey(names[i].name) == key)
+      items.push_back(names[i]);
+  }
+  return 0;
 }
 
 }  // namespace ddz

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "os/files/host_fs.h"
@@ -45,6 +46,8 @@ HostStat FromStat(const struct stat& info) {
   out.owner = static_cast<unsigned>(info.st_uid);
   out.group = static_cast<unsigned>(info.st_gid);
   out.modified_nanoseconds = info.st_mtim.tv_nsec;
+  out.changed = info.st_ctim.tv_sec;
+  out.changed_nanoseconds = info.st_ctim.tv_nsec;
   return out;
 }
 
@@ -221,9 +224,11 @@ class Posix : public HostFs {
       errno = 0;
       const dirent* entry = ::readdir(stream);
       if (entry == nullptr) break;
-      const std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      HostDirItem item{name, {}};
+      const char* name = entry->d_name;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      // Made in place: a directory of 100 000 names is read in one go.
+      HostDirItem& item = items.emplace_back();
+      item.name.assign(name);
       if (!stat_each && entry->d_type == DT_REG) {
         item.stat.type = HostStat::Type::kFile;
       } else if (!stat_each && entry->d_type == DT_DIR) {
@@ -245,7 +250,6 @@ class Posix : public HostFs {
             ::fstatat(dir_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0)
           item.stat = FromStat(info);
       }
-      items.push_back(std::move(item));
     }
     const int error = errno;
     ::closedir(stream);
