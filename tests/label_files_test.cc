@@ -54,6 +54,9 @@ TEST_F(LabelFilesTest, AFailureWritingTheBuiltInLabelIsReportedOnce) {
   std::filesystem::create_directory(WorkPath("LabInh1.DAT"));
   EXPECT_THROW(RunProgram(s()), ScriptExhausted);  // waiting in the handler
   EXPECT_NE(Row(11).find("ERR "), std::string::npos);
+  // On the cleared screen of the start, the title shown meanwhile gone.
+  EXPECT_TRUE(ColoursAre(1, 1, 80, 7, 0));
+  EXPECT_EQ(Row(21).find("Weiter"), std::string::npos);
   // Another run: past its error window it goes on and does not try again.
   Keys({"x"});
   EXPECT_THROW(RunProgram(s()), ScriptExhausted);

@@ -1,14 +1,17 @@
 // The letter-case-free look-ups of one operation read the working directory
 // once, counted through the file seam; the program's own changes keep what
-// was read current, and after a wait for the user it is read afresh.
+// was read current. After a wait for the user it is read afresh unless the
+// directory shows no change since a read clearly after its last change.
 #include "os/files/listing_cache.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +108,106 @@ TEST_F(ListingCacheTest, AfterAWaitWhatOthersDidIsSeen) {
   s().machine.WaitForKey();
   EXPECT_TRUE(files().Exists("FREMD.TXT"));
   EXPECT_EQ(faulty_.listings(), 2);
+}
+
+// The directory's change times as the file system gives them across a wait,
+// with a file made by another program meanwhile.
+class ListingAcrossAWaitTest : public ListingCacheTest {
+ protected:
+  // Looks up a name, lets another program (or none) add "fremd.txt" while
+  // the program waits, and looks up again; times_before and times_after are
+  // what a stat of the directory says before and after that.
+  bool SeenAfterAWait(std::optional<std::time_t> times_before,
+                      std::optional<std::time_t> times_after, bool other) {
+    faulty_.SetStatTimes(work_dir_, times_before);
+    EXPECT_TRUE(files().Exists("KUNDEN.ETT"));
+    if (other) std::ofstream(work_dir_ / "fremd.txt") << "von nebenan";
+    faulty_.SetStatTimes(work_dir_, times_after);
+    Keys({"x"});
+    s().machine.WaitForKey();
+    const bool seen = files().Exists("FREMD.TXT");
+    faulty_.SetStatTimes(work_dir_, std::nullopt);
+    return seen;
+  }
+  const std::time_t now_ = std::time(nullptr);
+  const std::time_t long_ago_ = now_ - 3600;
+};
+
+TEST_F(ListingAcrossAWaitTest, AnUnchangedDirectoryIsNotReadAgain) {
+  EXPECT_FALSE(SeenAfterAWait(long_ago_, long_ago_, false));
+  EXPECT_EQ(faulty_.listings(), 1);
+  // Nor after the next wait.
+  Keys({"x"});
+  s().machine.WaitForKey();
+  faulty_.SetStatTimes(work_dir_, long_ago_);
+  EXPECT_TRUE(files().Exists("SPIELE.ETT"));
+  EXPECT_EQ(faulty_.listings(), 1);
+}
+
+TEST_F(ListingAcrossAWaitTest, AChangeOfTheDirectorysTimesReadsItAgain) {
+  EXPECT_TRUE(SeenAfterAWait(long_ago_, long_ago_ + 1, true));
+  EXPECT_EQ(faulty_.listings(), 2);
+}
+
+// The change came in the same tick of the file system's clock as the one
+// before, which leaves the times as they were: a listing read so soon after
+// the directory's last change is not trusted across the wait.
+TEST_F(ListingAcrossAWaitTest, AChangeWithinTheSameTickIsSeenAfterARacyRead) {
+  EXPECT_TRUE(SeenAfterAWait(now_, now_, true));
+  EXPECT_EQ(faulty_.listings(), 2);
+  // The same at the edge of the window, from a fresh start.
+  faulty_.Reset();
+  files().ForgetListings();
+  const std::time_t just_inside = now_ - ListingCache::kRacyWindow + 1;
+  std::filesystem::remove(work_dir_ / "fremd.txt");
+  EXPECT_TRUE(SeenAfterAWait(just_inside, just_inside, true));
+  EXPECT_EQ(faulty_.listings(), 2);
+}
+
+// The program's own change stamps the directory now as well: the names it
+// keeps current are not trusted across the next wait either.
+TEST_F(ListingAcrossAWaitTest, AfterAnOwnChangeTheDirectoryIsReadAgain) {
+  faulty_.SetStatTimes(work_dir_, long_ago_);
+  EXPECT_TRUE(files().Exists("KUNDEN.ETT"));
+  files().WriteAll("neu.txt", "x");
+  std::ofstream(work_dir_ / "fremd.txt") << "von nebenan";
+  Keys({"x"});
+  s().machine.WaitForKey();
+  EXPECT_TRUE(files().Exists("FREMD.TXT"));
+  EXPECT_TRUE(files().Exists("NEU.TXT"));
+  EXPECT_EQ(faulty_.listings(), 2);
+}
+
+TEST_F(ListingAcrossAWaitTest, ADirectoryPutInPlaceOfTheOneReadIsReadAgain) {
+  faulty_.SetStatTimes(work_dir_, long_ago_);
+  EXPECT_TRUE(files().Exists("KUNDEN.ETT"));
+  const fs::path aside = work_dir_.string() + "-alt";
+  fs::rename(work_dir_, aside);
+  fs::create_directory(work_dir_);
+  std::ofstream(work_dir_ / "fremd.txt") << "von nebenan";
+  Keys({"x"});
+  s().machine.WaitForKey();
+  EXPECT_TRUE(files().Exists("FREMD.TXT"));
+  EXPECT_FALSE(files().Exists("KUNDEN.ETT"));
+  EXPECT_EQ(faulty_.listings(), 2);
+  faulty_.SetStatTimes(work_dir_, std::nullopt);
+  fs::remove_all(aside);
+}
+
+TEST(CaseFreeKeyTest, NamesInOtherLetterCaseShareTheKey) {
+  // The ASCII letters in capitals, one byte 0x80 for each other character.
+  const std::pair<const char*, std::string> keys[] = {
+      {"labdefli.dat", "LABDEFLI.DAT"},
+      {"LabDefli.Dat", "LABDEFLI.DAT"},
+      {"müll.txt", "M\x80LL.TXT"},
+      {"MÜLL.TXT", "M\x80LL.TXT"},
+      {"größe.txt",
+       "GR\x80\x80"
+       "E.TXT"},
+      {"日本.txt", "\x80\x80.TXT"},
+  };
+  for (const auto& [name, key] : keys)
+    EXPECT_EQ(CaseFreeKey(name), key) << name;
 }
 
 }  // namespace

@@ -57,6 +57,24 @@ TEST_F(StartupTest, TitleScreenOnAColourScreen) {
   EXPECT_TRUE(ColoursAre(5, 66, 2, 8, 0));
 }
 
+// The title waits for a key anyway: the label definition files are written
+// once its frame is on the terminal, so that the start shows at once.
+TEST_F(StartupTest, TheTitleIsShownBeforeTheLabelFilesAreWritten) {
+  int frames = 0;
+  bool title_without_files = false;
+  backend_.on_present = [&](const CellScreen&) {
+    if (++frames == 1) {
+      title_without_files = Text(12, 27, 22) == "  DISKETTENVERWALTUNG " &&
+                            !FileExists("Labdefli.dat") &&
+                            !FileExists("LabInh1.DAT");
+    }
+  };
+  EXPECT_THROW(RunProgram(s()), ScriptExhausted);  // waiting at the title
+  EXPECT_TRUE(title_without_files);
+  EXPECT_TRUE(FileExists("Labdefli.dat"));
+  EXPECT_TRUE(FileExists("DruckDef.DAT"));
+}
+
 TEST_F(StartupTest, LogoRowsAreBlockGraphicsOf23Characters) {
   for (const std::string& row : TitleLogo()) {
     EXPECT_EQ(row.size(), 23u);

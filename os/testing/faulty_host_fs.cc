@@ -321,9 +321,25 @@ int FaultyHostFs::LockExclusive(int fd) {
   return real_.LockExclusive(fd);
 }
 
+void FaultyHostFs::SetStatTimes(const fs::path& path,
+                                std::optional<std::time_t> seconds) {
+  const fs::path key = path.lexically_normal();
+  if (seconds) {
+    stat_times_[key] = *seconds;
+  } else {
+    stat_times_.erase(key);
+  }
+}
+
 int FaultyHostFs::Stat(const fs::path& path, HostStat& stat) {
   if (const int error = Next()) return error;
-  return real_.Stat(path, stat);
+  const int error = real_.Stat(path, stat);
+  const auto fake = stat_times_.find(path.lexically_normal());
+  if (error == 0 && fake != stat_times_.end()) {
+    stat.modified = stat.changed = fake->second;
+    stat.modified_nanoseconds = stat.changed_nanoseconds = 0;
+  }
+  return error;
 }
 
 int FaultyHostFs::LinkStat(const fs::path& path, HostStat& stat) {

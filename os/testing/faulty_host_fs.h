@@ -9,6 +9,7 @@
 #define DDZ_OS_TESTING_FAULTY_HOST_FS_H_
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -57,6 +58,11 @@ class FaultyHostFs : public HostFs {
   // as a user who is not root sees it): opening for writing, creating,
   // renaming and deleting fail with EACCES; reading works.
   void SetReadOnly(bool read_only) { read_only_ = read_only; }
+  // Stat of path reports these change times (modification and change, no
+  // fraction of a second) in place of its own, as a file system whose
+  // clock stood still would; nothing gives its own times back.
+  void SetStatTimes(const std::filesystem::path& path,
+                    std::optional<std::time_t> seconds);
   // Whether the armed call has been reached.
   bool fault_hit() const { return fault_hit_; }
 
@@ -162,6 +168,7 @@ class FaultyHostFs : public HostFs {
   bool crashed_ = false;
   bool fault_hit_ = false;
   bool read_only_ = false;
+  std::map<std::filesystem::path, std::time_t> stat_times_;
   std::map<int, std::filesystem::path> open_;  // descriptor -> path opened
   std::map<FileId, Synced> unsynced_;
   std::vector<DirChange> dir_changes_;
