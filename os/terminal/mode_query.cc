@@ -129,8 +129,16 @@ void TakeReplies(std::string& bytes, ModeReplies& replies, std::string& typed) {
 
 ModeReplies AskTerminal(int fd, bool cursor_style, int timeout_ms,
                         std::string& typed) {
+  if (!AskQuestions(fd, cursor_style)) return ModeReplies{};
+  return AwaitAnswers(fd, timeout_ms, typed);
+}
+
+bool AskQuestions(int fd, bool cursor_style) {
+  return WriteAll(fd, ModeQuestions(cursor_style));
+}
+
+ModeReplies AwaitAnswers(int fd, int timeout_ms, std::string& typed) {
   ModeReplies replies;
-  if (!WriteAll(fd, ModeQuestions(cursor_style))) return replies;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   std::string bytes;

@@ -36,6 +36,11 @@ void TakeReplies(std::string& bytes, ModeReplies& replies, std::string& typed);
 // at most timeout_ms.
 ModeReplies AskTerminal(int fd, bool cursor_style, int timeout_ms,
                         std::string& typed);
+// The same in two steps, so that other work can be done while the terminal
+// answers: AskQuestions sends them (false when they could not be sent),
+// AwaitAnswers waits for the answers at most timeout_ms from its call.
+bool AskQuestions(int fd, bool cursor_style);
+ModeReplies AwaitAnswers(int fd, int timeout_ms, std::string& typed);
 
 struct ModePlan {
   std::string enter;    // the program's modes, after saving where it can

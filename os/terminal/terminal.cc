@@ -102,22 +102,7 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved, const Settings& settings)
   wake_read_ = pipe_fds[0];
   wake_write_ = pipe_fds[1];
 
-  const TerminfoFacts facts = ReadTerminfo(fd_, ValueOrEmpty(settings.term));
-  const ColourMode colours = ChooseColourMode(
-      ColourFactsFrom(settings, facts.found, facts.colors, facts.rgb));
-  monochrome_ = colours == ColourMode::kMonochrome;
   const bool cursor_shapes = !IsLinuxConsole(settings);
-  writer_ = FrameWriter(
-      WriterOptions{monochrome_, cursor_shapes, facts.erase_line, facts.repeat,
-                    colours == ColourMode::kTrueColour, facts.moves});
-  // ESCDELAY set by hand is kept; otherwise the wait grows on a slow link.
-  const bool esc_delay_set = !ValueOrEmpty(settings.esc_delay).empty();
-  reader_.emplace(
-      fd_, wake_read_,
-      InputDecoder(KeyTableFor(facts),
-                   EscDelayFromSetting(ValueOrEmpty(settings.esc_delay), 10),
-                   100, /*adaptive=*/!esc_delay_set),
-      TtyReader::Hooks{[this] { OnWake(); }, [this] { TerminalLost(); }});
   const termios raw = RawMode(saved_);
   // The terminal is asked in raw mode, so that its answers are neither
   // echoed nor held for a line; a signal meanwhile waits until the guard
@@ -127,12 +112,35 @@ TtyTerminal::TtyTerminal(int fd, const termios& saved, const Settings& settings)
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &previous);
   tcsetattr(fd_, TCSADRAIN, &raw);
+  // The questions go first and terminfo is read while the terminal
+  // answers. The Linux console would show them as text.
+  const bool asked =
+      !IsLinuxConsole(settings) && AskQuestions(fd_, cursor_shapes);
+  try {
+    const TerminfoFacts facts = ReadTerminfo(fd_, ValueOrEmpty(settings.term));
+    const ColourMode colours = ChooseColourMode(
+        ColourFactsFrom(settings, facts.found, facts.colors, facts.rgb));
+    monochrome_ = colours == ColourMode::kMonochrome;
+    writer_ = FrameWriter(WriterOptions{
+        monochrome_, cursor_shapes, facts.erase_line, facts.repeat,
+        colours == ColourMode::kTrueColour, facts.moves});
+    // ESCDELAY set by hand is kept; otherwise the wait grows on a slow
+    // link.
+    const bool esc_delay_set = !ValueOrEmpty(settings.esc_delay).empty();
+    reader_.emplace(
+        fd_, wake_read_,
+        InputDecoder(KeyTableFor(facts),
+                     EscDelayFromSetting(ValueOrEmpty(settings.esc_delay), 10),
+                     100, /*adaptive=*/!esc_delay_set),
+        TtyReader::Hooks{[this] { OnWake(); }, [this] { TerminalLost(); }});
+  } catch (...) {
+    tcsetattr(fd_, TCSADRAIN, &saved_);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    throw;
+  }
   std::string typed;
-  // The Linux console would show the questions as text.
   const ModeReplies replies =
-      IsLinuxConsole(settings)
-          ? ModeReplies{}
-          : AskTerminal(fd_, cursor_shapes, kAnswerTimeoutMs, typed);
+      asked ? AwaitAnswers(fd_, kAnswerTimeoutMs, typed) : ModeReplies{};
   const ModePlan plan = PlanModes(
       replies, cursor_shapes, !ValueOrEmpty(settings.xterm_version).empty());
   enter_ = plan.enter;
