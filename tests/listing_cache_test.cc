@@ -17,6 +17,7 @@
 
 #include "app/quit_dialog.h"
 #include "labels/definition_files.h"
+#include "os/cp437.h"
 #include "os/runtime_error.h"
 #include "os/testing/dos_files_testing.h"
 #include "os/testing/faulty_host_fs.h"
@@ -192,6 +193,31 @@ TEST_F(ListingAcrossAWaitTest, ADirectoryPutInPlaceOfTheOneReadIsReadAgain) {
   EXPECT_EQ(faulty_.listings(), 2);
   faulty_.SetStatTimes(work_dir_, std::nullopt);
   fs::remove_all(aside);
+}
+
+// The kept names are found by their keys' hashes, made eight ASCII bytes to
+// a step: names of every length, with other characters anywhere in them.
+TEST_F(ListingCacheTest, NamesOfEveryShapeAreFoundInAnyLetterCase) {
+  const char* const hosts[] = {
+      "Urlaubsfoto 2023-07-14 Nr 000001.jpg",
+      "abcdefgh",
+      "abcdefghÄpfel und Birnen.dat",
+      "Größe der Datei über acht.txt",
+      "ABCDEFGHIJKLMNOPäq.txt",
+      "a.b",
+      "zzzzzzzz{}`@[]^.txt",
+  };
+  for (const char* host : hosts) std::ofstream(work_dir_ / host) << host;
+  files().ForgetListings();
+  faulty_.Reset();
+  for (const char* host : hosts) {
+    const std::string cp437 = Utf8ToCp437(host);
+    EXPECT_TRUE(files().Exists(ToUpperAZ(cp437))) << host;
+    EXPECT_TRUE(files().Exists(cp437)) << host;
+  }
+  EXPECT_FALSE(files().Exists("ABCDEFGHI"));
+  EXPECT_FALSE(files().Exists("URLAUBSFOTO 2023-07-14 NR 000002.JPG"));
+  EXPECT_EQ(faulty_.listings(), 1);
 }
 
 TEST(CaseFreeKeyTest, NamesInOtherLetterCaseShareTheKey) {

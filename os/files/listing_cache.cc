@@ -3,7 +3,10 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 namespace ddz {
 namespace fs = std::filesystem;
@@ -18,32 +21,82 @@ std::string KeyOf(const fs::path& dir) {
   return normal.string();
 }
 
-// FNV-1a, byte by byte.
-constexpr std::uint64_t kHashStart = 14695981039346656037ull;
-std::uint64_t HashByte(std::uint64_t hash, unsigned char byte) {
-  return (hash ^ byte) * 1099511628211ull;
-}
+// A 64-bit hash of a byte string, eight bytes to a step.
+class Hasher {
+ public:
+  void Add(unsigned char byte) {
+    word_ = (word_ << 8) | byte;
+    if (++filled_ == 8) AddWord(word_);
+  }
+  // Eight bytes at once, the first in the highest byte, as eight Adds
+  // would give them; only while no bytes wait for a word.
+  bool Aligned() const { return filled_ == 0; }
+  void AddWord(std::uint64_t word) {
+    hash_ = Mix(hash_ ^ word);
+    word_ = 0;
+    filled_ = 0;
+  }
+  std::uint64_t Done() const {
+    return Mix(hash_ ^ word_ ^ (static_cast<std::uint64_t>(filled_) << 60));
+  }
+
+ private:
+  // The finaliser of splitmix64.
+  static std::uint64_t Mix(std::uint64_t x) {
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+  }
+
+  std::uint64_t hash_ = 0x9e3779b97f4a7c15ull;
+  std::uint64_t word_ = 0;
+  int filled_ = 0;
+};
 
 std::uint64_t HashOfKey(std::string_view key) {
-  std::uint64_t hash = kHashStart;
-  for (const char c : key) hash = HashByte(hash, static_cast<unsigned char>(c));
-  return hash;
+  Hasher hasher;
+  for (const char c : key) hasher.Add(static_cast<unsigned char>(c));
+  return hasher.Done();
 }
 
-// HashOfKey(CaseFreeKey(name)) without making the key.
+// Eight ASCII bytes with a to z in capitals; nothing when one of them is
+// not ASCII.
+std::optional<std::uint64_t> AsciiCapitals(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little)
+    word = __builtin_bswap64(word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  if ((word & (kOnes * 0x80)) != 0) return std::nullopt;
+  // Bit 7 of each byte: set from 'a' on, then cleared past 'z'.
+  const std::uint64_t from_a = (word + kOnes * (0x80 - 'a')) & (kOnes * 0x80);
+  const std::uint64_t past_z = (word + kOnes * (0x7F - 'z')) & (kOnes * 0x80);
+  return word - ((from_a & ~past_z) >> 2);
+}
+
+// HashOfKey(CaseFreeKey(name)) without making the key; ASCII eight bytes
+// to a step.
 std::uint64_t CaseFreeHash(std::string_view name) {
-  std::uint64_t hash = kHashStart;
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
+  Hasher hasher;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    if (hasher.Aligned() && name.size() - i >= 8) {
+      if (const auto word = AsciiCapitals(name.data() + i)) {
+        hasher.AddWord(*word);
+        i += 8;
+        continue;
+      }
+    }
+    const auto byte = static_cast<unsigned char>(name[i++]);
     if (byte >= 'a' && byte <= 'z') {
-      hash = HashByte(hash, static_cast<unsigned char>(byte - 'a' + 'A'));
+      hasher.Add(static_cast<unsigned char>(byte - 'a' + 'A'));
     } else if (byte < 0x80) {
-      hash = HashByte(hash, byte);
+      hasher.Add(byte);
     } else if (byte >= 0xC0) {
-      hash = HashByte(hash, 0x80);
+      hasher.Add(0x80);
     }
   }
-  return hash;
+  return hasher.Done();
 }
 
 bool SameDirectory(const HostStat& a, const HostStat& b) {
