@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/quit_dialog.h"
+#include "app/startup.h"
 #include "labels/definition_files.h"
 #include "os/cp437.h"
 #include "os/runtime_error.h"
@@ -53,6 +54,22 @@ TEST_F(ListingCacheTest, TheStartAndTheQuitReadTheDirectoryOnceEach) {
   EXPECT_EQ(faulty_.listings(), 1);
   EXPECT_FALSE(fs::exists(work_dir_ / std::string(kLabelSizeFile)));
   EXPECT_FALSE(fs::exists(work_dir_ / std::string(kLabelContentFile)));
+}
+
+// The whole run as a user makes it: the title, a key, "q" and Enter on JA.
+// The start reads the directory once; the quit reads it once more, since
+// the work files the start made changed it in a tick another program's
+// change could share.
+TEST_F(ListingCacheTest, AStartAndAQuitReadTheDirectoryTwice) {
+  faulty_.SetStatTimes(work_dir_, std::time(nullptr) - 3600);
+  Keys({"x", "q", "CR"});
+  try {
+    RunProgram(s());
+  } catch (const ProgramExit&) {
+  }
+  EXPECT_EQ(faulty_.listings(), 2);
+  EXPECT_FALSE(fs::exists(work_dir_ / std::string(kLabelSizeFile)));
+  faulty_.SetStatTimes(work_dir_, std::nullopt);
 }
 
 TEST_F(ListingCacheTest, OwnChangesKeepTheNamesCurrent) {
