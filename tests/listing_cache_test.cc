@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,17 +130,19 @@ TEST_F(ListingCacheTest, AfterAWaitWhatOthersDidIsSeen) {
 }
 
 // The directory's change times as the file system gives them across a wait,
-// with a file made by another program meanwhile.
+// with a change made meanwhile.
 class ListingAcrossAWaitTest : public ListingCacheTest {
  protected:
-  // Looks up a name, lets another program (or none) add "fremd.txt" while
-  // the program waits, and looks up again; times_before and times_after are
-  // what a stat of the directory says before and after that.
+  // Looks up a name, runs meanwhile (as another program would while the
+  // program waits), waits and tells whether "fremd.txt" is seen then;
+  // times_before and times_after are what a stat of the directory says
+  // before and after meanwhile.
   bool SeenAfterAWait(std::optional<std::time_t> times_before,
-                      std::optional<std::time_t> times_after, bool other) {
+                      std::optional<std::time_t> times_after,
+                      const std::function<void()>& meanwhile) {
     faulty_.SetStatTimes(work_dir_, times_before);
     EXPECT_TRUE(files().Exists("KUNDEN.ETT"));
-    if (other) std::ofstream(work_dir_ / "fremd.txt") << "von nebenan";
+    if (meanwhile) meanwhile();
     faulty_.SetStatTimes(work_dir_, times_after);
     Keys({"x"});
     s().machine.WaitForKey();
@@ -147,12 +150,15 @@ class ListingAcrossAWaitTest : public ListingCacheTest {
     faulty_.SetStatTimes(work_dir_, std::nullopt);
     return seen;
   }
+  void OtherProgramWrites() {
+    std::ofstream(work_dir_ / "fremd.txt") << "von nebenan";
+  }
   const std::time_t now_ = std::time(nullptr);
   const std::time_t long_ago_ = now_ - 3600;
 };
 
 TEST_F(ListingAcrossAWaitTest, AnUnchangedDirectoryIsNotReadAgain) {
-  EXPECT_FALSE(SeenAfterAWait(long_ago_, long_ago_, false));
+  EXPECT_FALSE(SeenAfterAWait(long_ago_, long_ago_, {}));
   EXPECT_EQ(faulty_.listings(), 1);
   // Nor after the next wait.
   Keys({"x"});
@@ -163,7 +169,8 @@ TEST_F(ListingAcrossAWaitTest, AnUnchangedDirectoryIsNotReadAgain) {
 }
 
 TEST_F(ListingAcrossAWaitTest, AChangeOfTheDirectorysTimesReadsItAgain) {
-  EXPECT_TRUE(SeenAfterAWait(long_ago_, long_ago_ + 1, true));
+  EXPECT_TRUE(
+      SeenAfterAWait(long_ago_, long_ago_ + 1, [&] { OtherProgramWrites(); }));
   EXPECT_EQ(faulty_.listings(), 2);
 }
 
@@ -171,44 +178,38 @@ TEST_F(ListingAcrossAWaitTest, AChangeOfTheDirectorysTimesReadsItAgain) {
 // before, which leaves the times as they were: a listing read so soon after
 // the directory's last change is not trusted across the wait.
 TEST_F(ListingAcrossAWaitTest, AChangeWithinTheSameTickIsSeenAfterARacyRead) {
-  EXPECT_TRUE(SeenAfterAWait(now_, now_, true));
+  EXPECT_TRUE(SeenAfterAWait(now_, now_, [&] { OtherProgramWrites(); }));
   EXPECT_EQ(faulty_.listings(), 2);
   // The same at the edge of the window, from a fresh start.
   faulty_.Reset();
   files().ForgetListings();
   const std::time_t just_inside = now_ - ListingCache::kRacyWindow + 1;
   std::filesystem::remove(work_dir_ / "fremd.txt");
-  EXPECT_TRUE(SeenAfterAWait(just_inside, just_inside, true));
+  EXPECT_TRUE(
+      SeenAfterAWait(just_inside, just_inside, [&] { OtherProgramWrites(); }));
   EXPECT_EQ(faulty_.listings(), 2);
 }
 
 // The program's own change stamps the directory now as well: the names it
 // keeps current are not trusted across the next wait either.
 TEST_F(ListingAcrossAWaitTest, AfterAnOwnChangeTheDirectoryIsReadAgain) {
-  faulty_.SetStatTimes(work_dir_, long_ago_);
-  EXPECT_TRUE(files().Exists("KUNDEN.ETT"));
-  files().WriteAll("neu.txt", "x");
-  std::ofstream(work_dir_ / "fremd.txt") << "von nebenan";
-  Keys({"x"});
-  s().machine.WaitForKey();
-  EXPECT_TRUE(files().Exists("FREMD.TXT"));
+  EXPECT_TRUE(SeenAfterAWait(long_ago_, long_ago_, [&] {
+    files().WriteAll("neu.txt", "x");
+    OtherProgramWrites();
+  }));
   EXPECT_TRUE(files().Exists("NEU.TXT"));
   EXPECT_EQ(faulty_.listings(), 2);
 }
 
 TEST_F(ListingAcrossAWaitTest, ADirectoryPutInPlaceOfTheOneReadIsReadAgain) {
-  faulty_.SetStatTimes(work_dir_, long_ago_);
-  EXPECT_TRUE(files().Exists("KUNDEN.ETT"));
   const fs::path aside = work_dir_.string() + "-alt";
-  fs::rename(work_dir_, aside);
-  fs::create_directory(work_dir_);
-  std::ofstream(work_dir_ / "fremd.txt") << "von nebenan";
-  Keys({"x"});
-  s().machine.WaitForKey();
-  EXPECT_TRUE(files().Exists("FREMD.TXT"));
+  EXPECT_TRUE(SeenAfterAWait(long_ago_, long_ago_, [&] {
+    fs::rename(work_dir_, aside);
+    fs::create_directory(work_dir_);
+    OtherProgramWrites();
+  }));
   EXPECT_FALSE(files().Exists("KUNDEN.ETT"));
   EXPECT_EQ(faulty_.listings(), 2);
-  faulty_.SetStatTimes(work_dir_, std::nullopt);
   fs::remove_all(aside);
 }
 
