@@ -220,6 +220,12 @@ class Posix : public HostFs {
       ::close(dir_fd);
       return error;
     }
+    // Room for about as many entries as the directory's size in bytes
+    // holds (at least 32 bytes each on the usual file systems), so that a
+    // directory of 100 000 names is not moved again and again as it grows.
+    struct stat dir_info {};
+    if (::fstat(dir_fd, &dir_info) == 0 && dir_info.st_size > 0)
+      items.reserve(static_cast<std::size_t>(dir_info.st_size) / 32);
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(stream);
