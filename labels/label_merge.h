@@ -6,23 +6,44 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/label_record.h"
 
 namespace ddz {
 
-// The value a placeholder token (stars included) stands for in the
-// record: the field without trailing blanks, "Kommentar  1" at its full
-// width, the disk type as its capacity (" 360KB", " 1.2MB", " 720KB",
-// " 1,44MB" for 1 to 4). Any other token stays as it is.
-std::string PlaceholderValue(std::string_view token, const LabelRecord& record);
-
 // The line with its stars paired in order, the first with the second, the
-// third with the fourth, ..., and each pair's token replaced by its value;
-// the text outside the pairs is kept as it is. Nothing when the line holds
-// an odd number of stars.
+// third with the fourth, ..., and each pair's token replaced by the value
+// it stands for in the record: the field without trailing blanks,
+// "Kommentar  1" at its full width, the disk type as its capacity
+// (" 360KB", " 1.2MB", " 720KB", " 1,44MB" for 1 to 4); any other token
+// and the text outside the pairs are kept as they are. Nothing when the
+// line holds an odd number of stars.
 std::optional<std::string> MergeLine(std::string_view line,
                                      const LabelRecord& record);
+
+// A content line taken apart once into its text and its placeholders, so
+// that merging it with each record of a printout is a few appends, not a
+// search for stars and tokens per record. Merges as MergeLine does.
+class MergeTemplate {
+ public:
+  explicit MergeTemplate(std::string_view line);
+
+  // Whether the stars pair up (an odd number of them is the star error).
+  bool valid() const { return valid_; }
+  // out becomes the line merged with the record held in its 187 bytes (as
+  // a catalogue stores it); for a valid line only.
+  void MergeInto(std::string_view record, std::string& out) const;
+
+ private:
+  struct Piece {
+    std::string text;  // the text as it is (a token of no field included)
+    int field = 0;     // or the field whose value stands here
+    LabelFieldLayout where{};  // and where that field lies in the record
+  };
+  std::vector<Piece> pieces_;
+  bool valid_ = false;
+};
 
 }  // namespace ddz
 

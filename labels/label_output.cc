@@ -65,73 +65,97 @@ int LabelLines(const PrintGeometry& geometry, int spacing, LabelFrame frame) {
   return geometry.lines + 2 + (spacing > 1 ? spacing : 0);
 }
 
+LabelPrinter::LabelPrinter(const PrintGeometry& geometry,
+                           const LineStyleTable& styles, int spacing,
+                           const LabelRunSettings& run)
+    : framed_(run.frame != LabelFrame::kNone),
+      spacing_(spacing),
+      italics_(run.italics),
+      codes_(run.codes) {
+  const PrinterCodeSet& c = run.codes;
+  const FrameCharacters frame = CharactersOf(run.frame);
+  if (framed_) {
+    top_ = FrameLine(frame.top_left, frame.horizontal, frame.top_right,
+                     geometry.columns);
+    top_ += kCrLf;
+    end_ = FrameLine(frame.bottom_left, frame.horizontal, frame.bottom_right,
+                     geometry.columns);
+    end_ += kCrLf;
+  }
+  if (spacing > 1) {
+    for (int i = 0; i < spacing; ++i) end_ += kCrLf;
+  }
+  Append(stop_, {c.double_strike_off, c.emphasized_off, c.outline_shadow_off,
+                 c.double_height_off, c.condensed_off});
+  const std::string indent(
+      static_cast<std::size_t>(std::max(0, geometry.inset - 1)), ' ');
+  for (int k = 1; k <= geometry.lines; ++k) {
+    const std::string_view s1 = StyleCode(c, styles.Style(k, 1));
+    const std::string_view s2 = StyleCode(c, styles.Style(k, 2));
+    LineCodes& line = lines_.emplace_back();
+    if (!framed_) {
+      Append(line.before, {indent, s1, s2});
+      Append(line.after,
+             {c.double_strike_off, c.emphasized_off, c.outline_shadow_off,
+              c.double_height_off, c.condensed_off});
+      if (!run.italics) line.after += c.italic_off;
+    } else {
+      Append(line.before, {TabStops(geometry), frame.side, kHt, s1, s2});
+      Append(line.after,
+             {c.double_strike_off, c.condensed_off, c.emphasized_off,
+              c.outline_shadow_off, c.double_height_off});
+      // A double-width line ends only at the end of the printed line; DC4
+      // ends it before the right side.
+      if (IsDoubleWidth(s1, c)) line.after += kDc4;
+      if (IsDoubleWidth(s2, c)) line.after += kDc4;
+      Append(line.after, {kHt, frame.side, kCrLf});
+    }
+  }
+}
+
+bool LabelPrinter::Print(PrintJob& job, std::span<const std::string> lines,
+                         bool& line_open,
+                         const std::function<bool()>& stop_requested) {
+  std::string& out = out_;
+  out.clear();
+  out += codes_.condensed_off;
+  if (framed_) {
+    // The top line must not land on an open line of an unframed label
+    // printed before.
+    if (line_open) out += kCrLf;
+    out += top_;
+    line_open = false;
+  }
+  for (std::size_t k = 0; k < lines_.size(); ++k) {
+    if (!framed_) {
+      if (line_open) out += kCrLf;
+      line_open = true;
+    }
+    const std::string_view text =
+        k < lines.size() ? std::string_view(lines[k]) : std::string_view();
+    Append(out, {lines_[k].before, text, lines_[k].after});
+    // Each line goes out whole before the look for Esc.
+    job.Write(out);
+    out.clear();
+    if (stop_requested()) {
+      job.Write(stop_);
+      return false;
+    }
+    if (framed_ && !italics_) out += codes_.italic_off;
+  }
+  out += end_;
+  if (spacing_ > 1) line_open = false;
+  job.Write(out);
+  return true;
+}
+
 bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
                    std::span<const std::string> lines,
                    const LineStyleTable& styles, int spacing,
                    const LabelRunSettings& run, bool& line_open,
                    const std::function<bool()>& stop_requested) {
-  const PrinterCodeSet& c = run.codes;
-  const bool framed = run.frame != LabelFrame::kNone;
-  const FrameCharacters frame = CharactersOf(run.frame);
-  std::string out;
-
-  out += c.condensed_off;
-  if (framed) {
-    // The top line must not land on an open line of an unframed label
-    // printed before.
-    if (line_open) out += kCrLf;
-    out += FrameLine(frame.top_left, frame.horizontal, frame.top_right,
-                     geometry.columns);
-    out += kCrLf;
-    line_open = false;
-  }
-  for (int k = 1; k <= geometry.lines; ++k) {
-    const std::string_view text =
-        static_cast<std::size_t>(k) <= lines.size()
-            ? std::string_view(lines[static_cast<std::size_t>(k - 1)])
-            : std::string_view();
-    const std::string_view s1 = StyleCode(c, styles.Style(k, 1));
-    const std::string_view s2 = StyleCode(c, styles.Style(k, 2));
-    if (!framed) {
-      if (line_open) out += kCrLf;
-      const std::string indent(static_cast<std::size_t>(geometry.inset - 1),
-                               ' ');
-      Append(out, {indent, s1, s2, text, c.double_strike_off, c.emphasized_off,
-                   c.outline_shadow_off, c.double_height_off, c.condensed_off});
-      line_open = true;
-      if (!run.italics) out += c.italic_off;
-    } else {
-      Append(out, {TabStops(geometry), frame.side, kHt, s1, s2, text,
-                   c.double_strike_off, c.condensed_off, c.emphasized_off,
-                   c.outline_shadow_off, c.double_height_off});
-      // A double-width line ends only at the end of the printed line; DC4
-      // ends it before the right side.
-      if (IsDoubleWidth(s1, c)) out += kDc4;
-      if (IsDoubleWidth(s2, c)) out += kDc4;
-      Append(out, {kHt, frame.side, kCrLf});
-    }
-    // Each line goes out whole before the look for Esc.
-    job.Write(out);
-    out.clear();
-    if (stop_requested()) {
-      Append(out, {c.double_strike_off, c.emphasized_off, c.outline_shadow_off,
-                   c.double_height_off, c.condensed_off});
-      job.Write(out);
-      return false;
-    }
-    if (framed && !run.italics) out += c.italic_off;
-  }
-  if (framed) {
-    out += FrameLine(frame.bottom_left, frame.horizontal, frame.bottom_right,
-                     geometry.columns);
-    out += kCrLf;
-  }
-  if (spacing > 1) {
-    for (int i = 0; i < spacing; ++i) out += kCrLf;
-    line_open = false;
-  }
-  job.Write(out);
-  return true;
+  return LabelPrinter(geometry, styles, spacing, run)
+      .Print(job, lines, line_open, stop_requested);
 }
 
 }  // namespace ddz

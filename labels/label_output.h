@@ -56,6 +56,35 @@ bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
                    const LabelRunSettings& run, bool& line_open,
                    const std::function<bool()>& stop_requested);
 
+// PrintOneLabel for every label of a run: the bytes all labels share (the
+// frame's top and bottom lines, the codes in front of and behind each
+// printed line) are made once, so that a label costs its texts' appends.
+class LabelPrinter {
+ public:
+  LabelPrinter(const PrintGeometry& geometry, const LineStyleTable& styles,
+               int spacing, const LabelRunSettings& run);
+
+  // Sends one label as PrintOneLabel does.
+  bool Print(PrintJob& job, std::span<const std::string> lines, bool& line_open,
+             const std::function<bool()>& stop_requested);
+
+ private:
+  struct LineCodes {
+    std::string before;  // in front of the text
+    std::string after;   // behind it, to the end of what goes out with it
+  };
+
+  const bool framed_;
+  const int spacing_;
+  const bool italics_;
+  const PrinterCodeSet codes_;
+  std::string top_;               // the frame's top line and its CR LF
+  std::string end_;               // the bottom line and the spacing
+  std::string stop_;              // the switch-offs behind a stopped label
+  std::vector<LineCodes> lines_;  // for printed lines 1 to P
+  std::string out_;               // the bytes of one write, kept for room
+};
+
 }  // namespace ddz
 
 #endif  // DDZ_LABELS_LABEL_OUTPUT_H_

@@ -2,6 +2,9 @@
 // a time inside a drawing of the label, and printed on label stock with
 // the control codes of the installed printer.
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -112,8 +115,8 @@ class LabelPrinting {
   const std::string name_;
   const LabelBox box_;
   const PrintGeometry geometry_;
-  std::vector<std::string> content_;  // the label's lines, unmerged
-  std::vector<std::string> merged_;   // lines 1 to P of the current record
+  std::vector<MergeTemplate> content_;  // the label's lines, unmerged
+  std::vector<std::string> merged_;     // lines 1 to P of the current record
   int spacing_ = 0;
   std::optional<CatalogueFile> file_;
   int current_ = 1;
@@ -167,16 +170,16 @@ bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
 }
 
 bool LabelPrinting::Merge(int n) {
-  const LabelRecord record = file_->Read(n);
-  merged_.assign(static_cast<std::size_t>(std::max(0, geometry_.lines)), "");
+  const std::string_view record = file_->RecordBytes(n);
+  merged_.resize(static_cast<std::size_t>(std::max(0, geometry_.lines)));
+  for (std::string& line : merged_) line.clear();
   // What prints is what the box shows: a line below its last row (the
   // label was made lower) stays empty.
   const std::size_t shown =
       std::min(content_.size(), static_cast<std::size_t>(box_.TextRows()));
   for (std::size_t k = 0; k < merged_.size() && k < shown; ++k) {
-    std::optional<std::string> line = MergeLine(content_[k], record);
-    if (line) {
-      merged_[k] = std::move(*line);
+    if (content_[k].valid()) {
+      content_[k].MergeInto(record, merged_[k]);
       continue;
     }
     s_.Color(c_.c6, c_.c5);
@@ -363,18 +366,29 @@ bool LabelPrinting::Print(bool all) {
     job.SetLabelLines(LabelLines(geometry_, spacing_, run_.frame));
   }
   ShowPrintWindow(all);
+  LabelPrinter printer(geometry_, state_.line_style_table, spacing_, run_);
+  const std::function<bool()> esc_typed = [this] {
+    return s_.machine.InKey() == key::kEsc;
+  };
+  bool& line_open = s_.machine.printer().label_line_open();
   const int last = all ? file_->RecordCount() : current_;
+  const std::string of_last = "von" + FormatNumber(last);
+  std::string counter;  // FormatNumber(n) + of_last, its room kept
   for (int n = current_; n <= last; ++n) {
     if (all) {
+      std::array<char, 12> digits{};
+      const char* end =
+          std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+      counter.assign(1, ' ');
+      counter.append(static_cast<const char*>(digits.data()), end);
+      counter += ' ';
+      counter += of_last;
       s_.Color(c_.c3, c_.c7);
-      s_.PrintAt(13, 38, FormatNumber(n) + "von" + FormatNumber(last));
+      s_.PrintAt(13, 38, counter);
       if (n != current_ && !Merge(n)) return false;
     }
     s_.machine.ShowScreen();
-    const bool printed =
-        PrintOneLabel(job, geometry_, merged_, state_.line_style_table,
-                      spacing_, run_, s_.machine.printer().label_line_open(),
-                      [this] { return s_.machine.InKey() == key::kEsc; });
+    const bool printed = printer.Print(job, merged_, line_open, esc_typed);
     if (!printed) {
       // Stopped by the user: what was sent stays sent, and the printer is
       // not waited for.
@@ -406,7 +420,9 @@ void LabelPrinting::Leave() {
 
 void LabelPrinting::Run() {
   DosFiles& files = s_.machine.files();
-  content_ = ReadLabelLines(files, kLabelContentFile, name_);
+  for (const std::string& line :
+       ReadLabelLines(files, kLabelContentFile, name_))
+    content_.emplace_back(line);
   DrawScreen();
   const PrintDefaults defaults = ReadPrintDefaults(files, name_);
   state_.line_style_table.Fill(defaults.styles);
