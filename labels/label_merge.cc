@@ -94,6 +94,10 @@ MergeTemplate::MergeTemplate(std::string_view line) {
 
 void MergeTemplate::MergeInto(std::string_view record, std::string& out) const {
   out.clear();
+  AppendTo(record, out);
+}
+
+void MergeTemplate::AppendTo(std::string_view record, std::string& out) const {
   for (const Piece& piece : pieces_) {
     if (piece.field == 0) {
       out += piece.text;

@@ -34,6 +34,8 @@ class MergeTemplate {
   // out becomes the line merged with the record held in its 187 bytes (as
   // a catalogue stores it); for a valid line only.
   void MergeInto(std::string_view record, std::string& out) const;
+  // The merged line appended to out.
+  void AppendTo(std::string_view record, std::string& out) const;
 
  private:
   struct Piece {

@@ -116,6 +116,16 @@ LabelPrinter::LabelPrinter(const PrintGeometry& geometry,
 bool LabelPrinter::Print(PrintJob& job, std::span<const std::string> lines,
                          bool& line_open,
                          const std::function<bool()>& stop_requested) {
+  return Print(
+      job,
+      [lines](std::size_t k, std::string& out) {
+        if (k < lines.size()) out += lines[k];
+      },
+      line_open, stop_requested);
+}
+
+bool LabelPrinter::Print(PrintJob& job, const LineText& text, bool& line_open,
+                         const std::function<bool()>& stop_requested) {
   std::string& out = out_;
   out.clear();
   out += codes_.condensed_off;
@@ -131,9 +141,9 @@ bool LabelPrinter::Print(PrintJob& job, std::span<const std::string> lines,
       if (line_open) out += kCrLf;
       line_open = true;
     }
-    const std::string_view text =
-        k < lines.size() ? std::string_view(lines[k]) : std::string_view();
-    Append(out, {lines_[k].before, text, lines_[k].after});
+    out += lines_[k].before;
+    text(k, out);
+    out += lines_[k].after;
     // Each line goes out whole before the look for Esc.
     job.Write(out);
     out.clear();

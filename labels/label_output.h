@@ -67,6 +67,12 @@ class LabelPrinter {
   // Sends one label as PrintOneLabel does.
   bool Print(PrintJob& job, std::span<const std::string> lines, bool& line_open,
              const std::function<bool()>& stop_requested);
+  // The same with the text of printed line k (from 0) appended to out by
+  // text (nothing for an empty line), so that a merged line need not be
+  // kept on its own first.
+  using LineText = std::function<void(std::size_t k, std::string& out)>;
+  bool Print(PrintJob& job, const LineText& text, bool& line_open,
+             const std::function<bool()>& stop_requested);
 
  private:
   struct LineCodes {

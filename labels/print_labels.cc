@@ -91,6 +91,9 @@ class LabelPrinting {
   bool OpenMergeCatalogue(const std::string& merge_name);
   // The label's lines merged with record n; false after the star error.
   bool Merge(int n);
+  // How many content lines print: what the box shows (a line below its
+  // last row, the label made lower, stays empty).
+  std::size_t ShownLines() const;
   void ShowRecord();
   void Search();
   // Prints the labels of the current record to the last one (all) or of
@@ -169,14 +172,15 @@ bool LabelPrinting::OpenMergeCatalogue(const std::string& merge_name) {
   return false;
 }
 
+std::size_t LabelPrinting::ShownLines() const {
+  return std::min(content_.size(), static_cast<std::size_t>(box_.TextRows()));
+}
+
 bool LabelPrinting::Merge(int n) {
   const std::string_view record = file_->RecordBytes(n);
   merged_.resize(static_cast<std::size_t>(std::max(0, geometry_.lines)));
   for (std::string& line : merged_) line.clear();
-  // What prints is what the box shows: a line below its last row (the
-  // label was made lower) stays empty.
-  const std::size_t shown =
-      std::min(content_.size(), static_cast<std::size_t>(box_.TextRows()));
+  const std::size_t shown = ShownLines();
   for (std::size_t k = 0; k < merged_.size() && k < shown; ++k) {
     if (content_[k].valid()) {
       content_[k].MergeInto(record, merged_[k]);
@@ -371,6 +375,14 @@ bool LabelPrinting::Print(bool all) {
     return s_.machine.InKey() == key::kEsc;
   };
   bool& line_open = s_.machine.printer().label_line_open();
+  // Each label's lines are merged straight into the printer's bytes. The
+  // record shown was merged without the star error, so every line is.
+  std::string_view record;
+  const std::size_t shown = ShownLines();
+  const LabelPrinter::LineText merged_line = [&](std::size_t k,
+                                                 std::string& out) {
+    if (k < shown && content_[k].valid()) content_[k].AppendTo(record, out);
+  };
   const int last = all ? file_->RecordCount() : current_;
   const std::string of_last = "von" + FormatNumber(last);
   std::string counter;  // FormatNumber(n) + of_last, its room kept
@@ -385,10 +397,10 @@ bool LabelPrinting::Print(bool all) {
       counter += of_last;
       s_.Color(c_.c3, c_.c7);
       s_.PrintAt(13, 38, counter);
-      if (n != current_ && !Merge(n)) return false;
     }
+    record = file_->RecordBytes(n);
     s_.machine.ShowScreen();
-    const bool printed = printer.Print(job, merged_, line_open, esc_typed);
+    const bool printed = printer.Print(job, merged_line, line_open, esc_typed);
     if (!printed) {
       // Stopped by the user: what was sent stays sent, and the printer is
       // not waited for.
@@ -402,6 +414,7 @@ bool LabelPrinting::Print(bool all) {
     // The box shows the last record printed, which the browse stops at,
     // not the one the run started from.
     current_ = last;
+    Merge(last);
     ShowRecord();
   }
   current_ = last + 1;
