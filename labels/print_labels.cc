@@ -399,7 +399,9 @@ bool LabelPrinting::Print(bool all) {
       s_.PrintAt(13, 38, counter);
     }
     record = file_->RecordBytes(n);
-    s_.machine.ShowScreen();
+    // The running number is shown a few times a second, not for every
+    // label: a frame per label would cost more than the label's bytes.
+    s_.machine.ShowScreenIfDue();
     const bool printed = printer.Print(job, merged_line, line_open, esc_typed);
     if (!printed) {
       // Stopped by the user: what was sent stays sent, and the printer is

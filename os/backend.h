@@ -49,9 +49,16 @@ class Clock {
 
 class SystemClock : public Clock {
  public:
+  // Asked after every printed line (whether a frame is due): the local time
+  // of the current minute's start is worked out once a minute, as the
+  // offset from UTC changes only at the start of a minute.
   double TimeOfDay() override;
   Date Today() override;
   void Sleep(double seconds) override;
+
+ private:
+  long long minute_ = -1;    // since the epoch, of minute_start_
+  double minute_start_ = 0;  // its local seconds since midnight
 };
 
 }  // namespace ddz
