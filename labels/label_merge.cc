@@ -92,6 +92,25 @@ MergeTemplate::MergeTemplate(std::string_view line) {
   add_text(line.substr(at));
 }
 
+MergeTemplate MergeTemplate::Text(std::string_view text) {
+  MergeTemplate line;
+  line.valid_ = true;
+  if (!text.empty()) line.pieces_.push_back({std::string(text)});
+  return line;
+}
+
+MergeTemplate MergeTemplate::Enclosed(std::string_view before,
+                                      std::string_view after) const {
+  MergeTemplate line = *this;
+  std::vector<Piece>& pieces = line.pieces_;
+  if (pieces.empty() || pieces.front().field != 0)
+    pieces.insert(pieces.begin(), Piece{});
+  pieces.front().text.insert(0, before);
+  if (pieces.back().field != 0) pieces.emplace_back();
+  pieces.back().text += after;
+  return line;
+}
+
 void MergeTemplate::MergeInto(std::string_view record, std::string& out) const {
   out.clear();
   AppendTo(record, out);

@@ -28,6 +28,11 @@ std::optional<std::string> MergeLine(std::string_view line,
 class MergeTemplate {
  public:
   explicit MergeTemplate(std::string_view line);
+  // A line that prints as it is, stars and all.
+  static MergeTemplate Text(std::string_view text);
+  // The line with before in front of it and after behind it, as text (the
+  // printer codes around a printed line).
+  MergeTemplate Enclosed(std::string_view before, std::string_view after) const;
 
   // Whether the stars pair up (an odd number of them is the star error).
   bool valid() const { return valid_; }
@@ -43,6 +48,8 @@ class MergeTemplate {
     int field = 0;     // or the field whose value stands here
     LabelFieldLayout where{};  // and where that field lies in the record
   };
+  MergeTemplate() = default;
+
   std::vector<Piece> pieces_;
   bool valid_ = false;
 };

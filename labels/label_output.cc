@@ -67,7 +67,8 @@ int LabelLines(const PrintGeometry& geometry, int spacing, LabelFrame frame) {
 
 LabelPrinter::LabelPrinter(const PrintGeometry& geometry,
                            const LineStyleTable& styles, int spacing,
-                           const LabelRunSettings& run)
+                           const LabelRunSettings& run,
+                           std::span<const MergeTemplate> content)
     : framed_(run.frame != LabelFrame::kNone),
       spacing_(spacing),
       italics_(run.italics),
@@ -92,39 +93,33 @@ LabelPrinter::LabelPrinter(const PrintGeometry& geometry,
   for (int k = 1; k <= geometry.lines; ++k) {
     const std::string_view s1 = StyleCode(c, styles.Style(k, 1));
     const std::string_view s2 = StyleCode(c, styles.Style(k, 2));
-    LineCodes& line = lines_.emplace_back();
+    std::string before;
+    std::string after;
     if (!framed_) {
-      Append(line.before, {indent, s1, s2});
-      Append(line.after,
+      Append(before, {indent, s1, s2});
+      Append(after,
              {c.double_strike_off, c.emphasized_off, c.outline_shadow_off,
               c.double_height_off, c.condensed_off});
-      if (!run.italics) line.after += c.italic_off;
+      if (!run.italics) after += c.italic_off;
     } else {
-      Append(line.before, {TabStops(geometry), frame.side, kHt, s1, s2});
-      Append(line.after,
-             {c.double_strike_off, c.condensed_off, c.emphasized_off,
-              c.outline_shadow_off, c.double_height_off});
+      Append(before, {TabStops(geometry), frame.side, kHt, s1, s2});
+      Append(after, {c.double_strike_off, c.condensed_off, c.emphasized_off,
+                     c.outline_shadow_off, c.double_height_off});
       // A double-width line ends only at the end of the printed line; DC4
       // ends it before the right side.
-      if (IsDoubleWidth(s1, c)) line.after += kDc4;
-      if (IsDoubleWidth(s2, c)) line.after += kDc4;
-      Append(line.after, {kHt, frame.side, kCrLf});
+      if (IsDoubleWidth(s1, c)) after += kDc4;
+      if (IsDoubleWidth(s2, c)) after += kDc4;
+      Append(after, {kHt, frame.side, kCrLf});
     }
+    const auto index = static_cast<std::size_t>(k - 1);
+    const MergeTemplate line =
+        index < content.size() ? content[index] : MergeTemplate::Text({});
+    lines_.push_back(line.Enclosed(before, after));
   }
 }
 
-bool LabelPrinter::Print(PrintJob& job, std::span<const std::string> lines,
+bool LabelPrinter::Print(PrintJob& job, std::string_view record,
                          bool& line_open,
-                         const std::function<bool()>& stop_requested) {
-  return Print(
-      job,
-      [lines](std::size_t k, std::string& out) {
-        if (k < lines.size()) out += lines[k];
-      },
-      line_open, stop_requested);
-}
-
-bool LabelPrinter::Print(PrintJob& job, const LineText& text, bool& line_open,
                          const std::function<bool()>& stop_requested) {
   std::string& out = out_;
   out.clear();
@@ -141,9 +136,7 @@ bool LabelPrinter::Print(PrintJob& job, const LineText& text, bool& line_open,
       if (line_open) out += kCrLf;
       line_open = true;
     }
-    out += lines_[k].before;
-    text(k, out);
-    out += lines_[k].after;
+    lines_[k].AppendTo(record, out);
     // Each line goes out whole before the look for Esc.
     job.Write(out);
     out.clear();
@@ -164,8 +157,11 @@ bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
                    const LineStyleTable& styles, int spacing,
                    const LabelRunSettings& run, bool& line_open,
                    const std::function<bool()>& stop_requested) {
-  return LabelPrinter(geometry, styles, spacing, run)
-      .Print(job, lines, line_open, stop_requested);
+  std::vector<MergeTemplate> content;
+  for (const std::string& line : lines)
+    content.push_back(MergeTemplate::Text(line));
+  return LabelPrinter(geometry, styles, spacing, run, content)
+      .Print(job, {}, line_open, stop_requested);
 }
 
 }  // namespace ddz

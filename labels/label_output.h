@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "labels/definition_files.h"
+#include "labels/label_merge.h"
 #include "labels/printer_codes.h"
 #include "os/printer/print_job.h"
 
@@ -58,37 +59,33 @@ bool PrintOneLabel(PrintJob& job, const PrintGeometry& geometry,
 
 // PrintOneLabel for every label of a run: the bytes all labels share (the
 // frame's top and bottom lines, the codes in front of and behind each
-// printed line) are made once, so that a label costs its texts' appends.
+// printed line) are made once, together with the text of the label's
+// content lines, so that a label costs the appends of its field values.
 class LabelPrinter {
  public:
+  // content: the lines that print, content line k on printed line k (the
+  // printed lines behind them stay empty).
   LabelPrinter(const PrintGeometry& geometry, const LineStyleTable& styles,
-               int spacing, const LabelRunSettings& run);
+               int spacing, const LabelRunSettings& run,
+               std::span<const MergeTemplate> content);
 
-  // Sends one label as PrintOneLabel does.
-  bool Print(PrintJob& job, std::span<const std::string> lines, bool& line_open,
-             const std::function<bool()>& stop_requested);
-  // The same with the text of printed line k (from 0) appended to out by
-  // text (nothing for an empty line), so that a merged line need not be
-  // kept on its own first.
-  using LineText = std::function<void(std::size_t k, std::string& out)>;
-  bool Print(PrintJob& job, const LineText& text, bool& line_open,
+  // Sends one label, its lines merged with the record held in its 187
+  // bytes, as PrintOneLabel does.
+  bool Print(PrintJob& job, std::string_view record, bool& line_open,
              const std::function<bool()>& stop_requested);
 
  private:
-  struct LineCodes {
-    std::string before;  // in front of the text
-    std::string after;   // behind it, to the end of what goes out with it
-  };
-
   const bool framed_;
   const int spacing_;
   const bool italics_;
   const PrinterCodeSet codes_;
-  std::string top_;               // the frame's top line and its CR LF
-  std::string end_;               // the bottom line and the spacing
-  std::string stop_;              // the switch-offs behind a stopped label
-  std::vector<LineCodes> lines_;  // for printed lines 1 to P
-  std::string out_;               // the bytes of one write, kept for room
+  std::string top_;   // the frame's top line and its CR LF
+  std::string end_;   // the bottom line and the spacing
+  std::string stop_;  // the switch-offs behind a stopped label
+  // Printed lines 1 to P with their codes, to the end of what goes out
+  // with each.
+  std::vector<MergeTemplate> lines_;
+  std::string out_;  // the bytes of one write, kept for room
 };
 
 }  // namespace ddz

@@ -370,19 +370,14 @@ bool LabelPrinting::Print(bool all) {
     job.SetLabelLines(LabelLines(geometry_, spacing_, run_.frame));
   }
   ShowPrintWindow(all);
-  LabelPrinter printer(geometry_, state_.line_style_table, spacing_, run_);
+  // The record shown was merged without the star error, so every line
+  // that prints is whole.
+  LabelPrinter printer(geometry_, state_.line_style_table, spacing_, run_,
+                       std::span(content_).first(ShownLines()));
   const std::function<bool()> esc_typed = [this] {
     return s_.machine.InKey() == key::kEsc;
   };
   bool& line_open = s_.machine.printer().label_line_open();
-  // Each label's lines are merged straight into the printer's bytes. The
-  // record shown was merged without the star error, so every line is.
-  std::string_view record;
-  const std::size_t shown = ShownLines();
-  const LabelPrinter::LineText merged_line = [&](std::size_t k,
-                                                 std::string& out) {
-    if (k < shown && content_[k].valid()) content_[k].AppendTo(record, out);
-  };
   const int last = all ? file_->RecordCount() : current_;
   const std::string of_last = "von" + FormatNumber(last);
   std::string counter;  // FormatNumber(n) + of_last, its room kept
@@ -398,11 +393,11 @@ bool LabelPrinting::Print(bool all) {
       s_.Color(c_.c3, c_.c7);
       s_.PrintAt(13, 38, counter);
     }
-    record = file_->RecordBytes(n);
     // The running number is shown a few times a second, not for every
     // label: a frame per label would cost more than the label's bytes.
     s_.machine.ShowScreenIfDue();
-    const bool printed = printer.Print(job, merged_line, line_open, esc_typed);
+    const bool printed =
+        printer.Print(job, file_->RecordBytes(n), line_open, esc_typed);
     if (!printed) {
       // Stopped by the user: what was sent stays sent, and the printer is
       // not waited for.
