@@ -170,6 +170,33 @@ TEST(PathPrinterGatherTest, OnlyAFileIsGatheredInFront) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(PipePrinterGatherTest, ABlockFitsTheRoomLeftInThePipe) {
+  // The command reads nothing for a second: what is written stays in the
+  // pipe meanwhile.
+  PipePrinter printer("sleep 1; cat >/dev/null");
+  EXPECT_EQ(printer.GatherLimit(), 4096u);  // before the job starts
+  printer.Write("x");
+  EXPECT_EQ(printer.GatherLimit(), 32u * 1024);  // an empty pipe
+  printer.Write(std::string(40 * 1024, 'x'));
+  EXPECT_EQ(printer.GatherLimit(), 16u * 1024 - 1);
+  printer.Write(std::string(16 * 1024, 'x'));
+  EXPECT_EQ(printer.GatherLimit(), 4096u);  // a pipe that is nearly full
+  printer.EndJob();
+}
+
+TEST_F(GatheringTest, ABlockSentAsksTheDestinationForTheNextBlocksSize) {
+  captured_.gather_limit = 10;
+  machine_.printer().Write("01234");  // the job starts with blocks of 10
+  captured_.gather_limit = 20;
+  machine_.printer().Write("56789");
+  EXPECT_EQ(captured_.bytes, "0123456789");
+  machine_.printer().Write("0123456789");
+  EXPECT_EQ(captured_.bytes.size(), 10u);  // the next block is 20 bytes
+  machine_.printer().Write("0123456789");
+  EXPECT_EQ(captured_.bytes.size(), 30u);
+  machine_.printer().EndJob();
+}
+
 TEST_F(GatheringTest, AFailedSendStillEndsTheJobAndIsReported) {
   captured_.fail_with_error = err::kDeviceTimeout;
   PrintJob job(machine_.printer());

@@ -14,7 +14,11 @@ void GatheringPrinter::Write(std::string_view bytes) {
     return;
   }
   pending_ += bytes;
-  if (pending_.size() >= limit_) Flush();
+  if (pending_.size() >= limit_) {
+    Flush();
+    // A pipe's room changes as its command reads: the next block's size.
+    limit_ = destination_.GatherLimit();
+  }
 }
 
 void GatheringPrinter::Flush() {

@@ -5,7 +5,7 @@
 // (Flush) before anything that waits for the user or may stop the printout
 // on a key, so that the printer has every line sent before that moment.
 // How much gathers is the destination's GatherLimit, asked at the start of
-// each job.
+// each job and after each block it sent.
 #ifndef DDZ_OS_PRINTER_GATHERING_PRINTER_H_
 #define DDZ_OS_PRINTER_GATHERING_PRINTER_H_
 

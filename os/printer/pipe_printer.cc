@@ -56,6 +56,11 @@ std::vector<std::string> CommandEnvironment(int label_lines) {
   return environment;
 }
 
+constexpr int kSmallBlock = 4096;
+constexpr int kLargeBlock = 32 * 1024;
+// Bytes of the pipe's room that may be lost to its partly read pages.
+constexpr int kRoomMargin = 8 * 1024;
+
 }  // namespace
 
 PipePrinter::PipePrinter(std::string command, std::chrono::milliseconds timeout,
@@ -143,6 +148,13 @@ void PipePrinter::Write(std::string_view bytes) {
     Abandon();
     throw;
   }
+}
+
+std::size_t PipePrinter::GatherLimit() {
+  const int room = running_ ? running_->Room() : -1;
+  if (room < 0) return kSmallBlock;
+  return static_cast<std::size_t>(
+      std::clamp(room - kRoomMargin, kSmallBlock, kLargeBlock));
 }
 
 void PipePrinter::EndJob() {

@@ -102,8 +102,11 @@ class PipePrinter : public PrinterPort {
   void StopJob() override { Abandon(); }
   void SetLabelLines(int lines) override { label_lines_ = lines; }
   // A print command (a spooler) takes bytes as fast as they come, but one
-  // that reads slowly holds the program for a block: the blocks are small.
-  std::size_t GatherLimit() override { return 4096; }
+  // that reads slowly holds the program for a block. A block is what the
+  // pipe still has room for (less a margin), from 4 KB to 32 KB: a command
+  // that keeps up gets few large writes, one that falls behind (a full
+  // pipe) holds the program for no more than a 4 KB block.
+  std::size_t GatherLimit() override;
 
  private:
   void Start();

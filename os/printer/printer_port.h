@@ -31,9 +31,10 @@ class PrinterPort {
   // bytes on at once has nothing to send); failures throw as from Write.
   virtual void Flush() {}
   // How many bytes of a job may gather in front of this destination before
-  // they go out. 0, for a destination that may keep the program waiting
-  // (a printer device): bytes go out as they come, so that the keyboard is
-  // looked at between lines however slowly the printer takes them.
+  // they go out; asked at the start of a job and after each block sent. 0, for
+  // a destination that may keep the program waiting (a printer device): bytes
+  // go out as they come, so that the keyboard is looked at between lines
+  // however slowly the printer takes them.
   virtual std::size_t GatherLimit() { return 0; }
 
   // Whether the printer line behind the last unframed label line is still

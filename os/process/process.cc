@@ -167,6 +167,12 @@ class HostPipedProcess : public PipedProcess {
     CloseOnce(probe_);
     return count;
   }
+  int Room() override {
+    int unread = 0;
+    const int size = fd_ < 0 ? -1 : ::fcntl(fd_, F_GETPIPE_SZ);
+    if (size < 0 || ::ioctl(fd_, FIONREAD, &unread) != 0) return -1;
+    return size - unread;
+  }
   bool Collected() override {
     if (!collected_) {
       int status = 0;

@@ -75,6 +75,9 @@ class PipedProcess {
   // The bytes left unread in the pipe by a program that has ended; 0 when
   // that cannot be told.
   virtual int Unread() = 0;
+  // The bytes the pipe has room for now (its size less what the program
+  // has not read yet); -1 when that cannot be told.
+  virtual int Room() = 0;
   // Collects the program if it has ended, without waiting; true once it
   // has.
   virtual bool Collected() = 0;

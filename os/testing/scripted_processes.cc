@@ -42,6 +42,7 @@ class ScriptedPipe : public PipedProcess {
     return run_->ended;
   }
   int Unread() override { return script_.unread; }
+  int Room() override { return -1; }
   bool Collected() override {
     if (run_->ended) run_->collected = true;
     return run_->collected;
