@@ -68,10 +68,10 @@ std::optional<std::string> MergeLine(std::string_view line,
 MergeTemplate::MergeTemplate(std::string_view line) {
   if (std::count(line.begin(), line.end(), '*') % 2 != 0) return;
   valid_ = true;
-  // Text and tokens of no field run together into one piece.
+  // Text and tokens of no field run together in front of the next field.
   const auto add_text = [this](std::string_view text) {
     if (text.empty()) return;
-    if (pieces_.empty() || pieces_.back().field != 0) pieces_.emplace_back();
+    if (pieces_.back().field != 0) pieces_.emplace_back();
     pieces_.back().text += text;
   };
   std::size_t at = 0;
@@ -85,7 +85,9 @@ MergeTemplate::MergeTemplate(std::string_view line) {
     if (field == 0) {
       add_text(token);
     } else {
-      pieces_.push_back({std::string(), field, LabelFieldOf(field)});
+      if (pieces_.back().field != 0) pieces_.emplace_back();
+      pieces_.back().field = field;
+      pieces_.back().where = LabelFieldOf(field);
     }
     at = close + 1;
   }
@@ -95,7 +97,7 @@ MergeTemplate::MergeTemplate(std::string_view line) {
 MergeTemplate MergeTemplate::Text(std::string_view text) {
   MergeTemplate line;
   line.valid_ = true;
-  if (!text.empty()) line.pieces_.push_back({std::string(text)});
+  line.pieces_.front().text = text;
   return line;
 }
 
@@ -103,8 +105,6 @@ MergeTemplate MergeTemplate::Enclosed(std::string_view before,
                                       std::string_view after) const {
   MergeTemplate line = *this;
   std::vector<Piece>& pieces = line.pieces_;
-  if (pieces.empty() || pieces.front().field != 0)
-    pieces.insert(pieces.begin(), Piece{});
   pieces.front().text.insert(0, before);
   if (pieces.back().field != 0) pieces.emplace_back();
   pieces.back().text += after;
@@ -118,11 +118,8 @@ void MergeTemplate::MergeInto(std::string_view record, std::string& out) const {
 
 void MergeTemplate::AppendTo(std::string_view record, std::string& out) const {
   for (const Piece& piece : pieces_) {
-    if (piece.field == 0) {
-      out += piece.text;
-    } else {
-      out += FieldValue(piece.field, piece.where, record);
-    }
+    out += piece.text;
+    if (piece.field != 0) out += FieldValue(piece.field, piece.where, record);
   }
 }
 

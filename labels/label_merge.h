@@ -43,14 +43,16 @@ class MergeTemplate {
   void AppendTo(std::string_view record, std::string& out) const;
 
  private:
+  // Text as it is (a token of no field included), then the value of a
+  // field, if any.
   struct Piece {
-    std::string text;  // the text as it is (a token of no field included)
-    int field = 0;     // or the field whose value stands here
-    LabelFieldLayout where{};  // and where that field lies in the record
+    std::string text;
+    int field = 0;
+    LabelFieldLayout where{};  // where that field lies in the record
   };
   MergeTemplate() = default;
 
-  std::vector<Piece> pieces_;
+  std::vector<Piece> pieces_{1};  // never empty
   bool valid_ = false;
 };
 
