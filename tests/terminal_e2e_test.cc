@@ -52,6 +52,17 @@ bool WaitFor(const std::function<bool()>& condition,
   }
 }
 
+// Whether the process has ended and waits only to be reaped (an orphan's
+// reaper may be slow to do so).
+bool IsZombie(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() &&
+         line[close + 2] == 'Z';
+}
+
 class TerminalEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,7 +92,16 @@ class TerminalEndToEndTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Closing the window hangs up a program still running; one that has
+    // not ended a few seconds later is killed, so that no copy outlives the
+    // test (a sanitizer's leak check at exit has been seen to spin for good
+    // once the terminal was gone).
+    const pid_t program = started_ ? ProgramPid() : 0;
     if (started_) Tmux("kill-server");
+    if (program > 0 &&
+        !WaitFor([&] { return kill(program, 0) != 0 || IsZombie(program); })) {
+      kill(program, SIGKILL);
+    }
     // The server leaves its socket behind.
     if (socket_path_.find("ddz-test-") != std::string::npos) {
       std::filesystem::remove(socket_path_);
