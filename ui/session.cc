@@ -1,5 +1,6 @@
 #include "ui/session.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "os/runtime_error.h"
@@ -33,11 +34,17 @@ long long RoundHalfEven(double value) {
   // std::nearbyint does; from 2^52 on every double is a whole number. Done
   // here so that the program needs no maths library for this one function:
   // loading it costs 300 KB of memory at every start.
-  constexpr double kTwo52 = 4503599627370496.0;
+  // Where sums are kept in a wider type (the x87 unit), the trick does not
+  // round, and the library does it.
   double rounded = value;
+#if FLT_EVAL_METHOD == 0
+  constexpr double kTwo52 = 4503599627370496.0;
   if (std::fabs(value) < kTwo52) {
     rounded = value < 0 ? (value - kTwo52) + kTwo52 : (value + kTwo52) - kTwo52;
   }
+#else
+  rounded = std::nearbyint(value);
+#endif
   // A value no whole number of ours can hold (or no number at all) is an
   // overflow, not an undefined conversion.
   constexpr double kLimit = 9223372036854775808.0;  // 2^63

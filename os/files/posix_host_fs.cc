@@ -9,6 +9,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -222,10 +223,15 @@ class Posix : public HostFs {
     }
     // Room for about as many entries as the directory's size in bytes
     // holds (at least 32 bytes each on the usual file systems), so that a
-    // directory of 100 000 names is not moved again and again as it grows.
+    // directory of 100 000 names is not moved again and again as it grows;
+    // at most for kMostReserved, since a directory keeps the size it once
+    // grew to after its names have gone.
+    constexpr std::size_t kMostReserved = std::size_t{1} << 17;
     struct stat dir_info {};
-    if (::fstat(dir_fd, &dir_info) == 0 && dir_info.st_size > 0)
-      items.reserve(static_cast<std::size_t>(dir_info.st_size) / 32);
+    if (::fstat(dir_fd, &dir_info) == 0 && dir_info.st_size > 0) {
+      items.reserve(std::min(static_cast<std::size_t>(dir_info.st_size) / 32,
+                             kMostReserved));
+    }
     for (;;) {
       errno = 0;
       const dirent* entry = ::readdir(stream);
