@@ -47,6 +47,31 @@ std::string Describe(const RuntimeError& error) {
   return out;
 }
 
+int RunCommand(const StartRequest& request, const CommandContext& context) {
+  const std::vector<std::string>& operands = request.operands;
+  try {
+    switch (request.action) {
+      case StartAction::kSearch:
+        return SearchCatalogues(context, operands[0]);
+      case StartAction::kReadIn:
+        return ReadInSources(
+            context, operands[0],
+            std::vector<std::string>(operands.begin() + 1, operands.end()),
+            request.disk_name);
+      case StartAction::kExport:
+        return ExportCatalogue(context, operands[0]);
+      case StartAction::kImport:
+        return ImportLabels(context, operands[0], operands[1]);
+      default:
+        return kExitUsage;
+    }
+  } catch (const RuntimeError& error) {
+    context.out.flush();
+    context.err << kMessagePrefix << Describe(error) << '\n';
+    return kExitNothingOrStopped;
+  }
+}
+
 }  // namespace
 
 int RunCollectionCommand(const StartRequest& request, const Settings& settings,
@@ -66,28 +91,17 @@ int RunCollectionCommand(const StartRequest& request, const Settings& settings,
   err.setf(std::ios_base::unitbuf);
   err.tie(&out);
   const CommandContext context{files, out, err, Describe, clock};
-  const std::vector<std::string>& operands = request.operands;
-  try {
-    switch (request.action) {
-      case StartAction::kSearch:
-        return SearchCatalogues(context, operands[0]);
-      case StartAction::kReadIn:
-        return ReadInSources(
-            context, operands[0],
-            std::vector<std::string>(operands.begin() + 1, operands.end()),
-            request.disk_name);
-      case StartAction::kExport:
-        return ExportCatalogue(context, operands[0]);
-      case StartAction::kImport:
-        return ImportLabels(context, operands[0], operands[1]);
-      default:
-        return kExitUsage;
-    }
-  } catch (const RuntimeError& error) {
-    out.flush();
-    err << kMessagePrefix << Describe(error) << '\n';
-    return kExitNothingOrStopped;
+  int status = RunCommand(request, context);
+  // What did not reach the standard output (a full disk, a closed pipe) is
+  // a failed run, not a finished one: an export cut short must not pass
+  // for the whole catalogue.
+  out.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    err << kMessagePrefix
+        << "Die Ausgabe konnte nicht vollständig geschrieben werden\n";
+    if (status == kExitDone) status = kExitNothingOrStopped;
   }
+  return status;
 }
 
 }  // namespace ddz

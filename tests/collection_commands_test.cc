@@ -67,14 +67,17 @@ void SetTime(const fs::path& path, std::time_t when) {
 
 class CollectionTest : public ScreenTest {
  protected:
-  // The program in the working directory with these arguments.
-  ProgramRun Run(const std::vector<std::string>& args) {
+  // The program in the working directory with these arguments (its
+  // standard output into the file named, else read back into out).
+  ProgramRun Run(const std::vector<std::string>& args,
+                 const std::string& output = "") {
     std::string command =
         "cd " + Quoted(work_dir_.string()) + " && " + Quoted(DDZ_BINARY);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const fs::path out = work_dir_.parent_path() / "stdout";
     const fs::path err = work_dir_.parent_path() / "stderr";
-    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    command += " >" + Quoted(output.empty() ? out.string() : output) + " 2>" +
+               Quoted(err.string());
     const int status = std::system(command.c_str());
     ProgramRun run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -396,6 +399,27 @@ TEST_F(CollectionTest, ExportWritesCsvAsTheScreensShowTheFields) {
             "GROSS,NEUN,BIN,999999999,01.02.93,12:00\r\n"
             "GROSS,FILM,MP4,5368709120,01.02.93,12:00\r\n"
             "X,NOEXT,,0,01.02.93,12:00\r\n");
+}
+
+// A full disk under the standard output: the run says so and fails, also
+// where all it had to say did not fit the C library's buffer.
+TEST_F(CollectionTest, OutputThatCannotBeWrittenIsAFailedRun) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  WriteFile("Kurz.ETT", Record({"1", "1", "MS-DOS"}));
+  std::string many;
+  for (int k = 1; k <= 200; ++k) many += Numbered(k);
+  WriteFile("Lang.ETT", many);
+  WriteFile("b.KAT", CrLfLines({FileEntry("DISK1", "WORD", "EXE", "1")}));
+  const std::vector<std::vector<std::string>> commands = {
+      {"--export", "Kurz.ETT"}, {"--export", "Lang.ETT"}, {"--search", "WORD"}};
+  for (const auto& command : commands) {
+    const ProgramRun run = Run(command, "/dev/full");
+    EXPECT_EQ(run.status, 1) << command[1];
+    EXPECT_EQ(run.err,
+              "dororedidiz: Die Ausgabe konnte nicht vollständig geschrieben "
+              "werden\n")
+        << command[1];
+  }
 }
 
 TEST_F(CollectionTest, ExportThenImportGivesTheSameCatalogue) {
